@@ -1,0 +1,15 @@
+#include "clock.h"
+
+#include <QDateTime>
+
+namespace quillan {
+
+TimeCode SystemClock::now() const
+{
+    const QDateTime current = QDateTime::currentDateTime();
+    const QDate date = current.date();
+    const QTime time = current.time();
+    return TimeCode::fromParts(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
+}
+
+} // namespace quillan

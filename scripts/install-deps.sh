@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quillan needs. "run" installs what the program needs,
+# "test" adds what the test suite, the benchmarks and the fuzzers need.
+# Idempotent: packages already present are skipped.
+set -euo pipefail
+
+run_packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
+    fonts-ipafont-gothic
+)
+test_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    faketime socat xvfb xauth
+    clang libclang-rt-14-dev
+)
+
+wanted=("${run_packages[@]}")
+if [[ "${1:-run}" == "test" ]]; then
+    wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

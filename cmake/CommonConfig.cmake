@@ -20,3 +20,11 @@ if(QUILLAN_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(quillan_common INTERFACE -fsanitize=address,undefined)
 endif()
+
+if(QUILLAN_BUILD_FUZZERS)
+    # Every library carries libFuzzer's coverage instrumentation and the sanitizers; the fuzz
+    # targets themselves link libFuzzer (fuzz/CMakeLists.txt).
+    target_compile_options(quillan_common INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(quillan_common INTERFACE -fsanitize=address,undefined)
+endif()

@@ -16,17 +16,6 @@ Schedule::Schedule(int systemMax, int reservationMax)
     assert(systemMax >= 0 && reservationMax >= 1);
 }
 
-Reservation& Schedule::at(int system, int slot)
-{
-    return const_cast<Reservation&>(std::as_const(*this).at(system, slot));
-}
-
-const Reservation& Schedule::at(int system, int slot) const
-{
-    assert(system >= 0 && system <= m_systemMax && slot >= 0 && slot <= m_reservationMax);
-    return m_slots[static_cast<std::size_t>(system * (m_reservationMax + 1) + slot)];
-}
-
 SystemEntry& Schedule::system(int system)
 {
     return const_cast<SystemEntry&>(std::as_const(*this).system(system));

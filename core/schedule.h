@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct Reservation
 
     bool isEmpty() const { return remaining == 0; }
     bool runsOnWeekday(int weekday) const { return weekdays[static_cast<std::size_t>(weekday - 1)] == 1; }
+
+    friend bool operator==(const Reservation&, const Reservation&) = default;
 };
 
 enum class MacroKind : std::int16_t { Start = 0, End = 1 };
@@ -53,8 +56,9 @@ public:
     int systemMax() const { return m_systemMax; }
     int reservationMax() const { return m_reservationMax; }
 
-    Reservation& at(int system, int slot);
-    const Reservation& at(int system, int slot) const;
+    // Inline: the scheduler's scans call these for every slot once a second.
+    Reservation& at(int system, int slot) { return m_slots[slotIndex(system, slot)]; }
+    const Reservation& at(int system, int slot) const { return m_slots[slotIndex(system, slot)]; }
     SystemEntry& system(int system);
     const SystemEntry& system(int system) const;
 
@@ -66,6 +70,12 @@ public:
     std::vector<QString> historyLines; // index 0 is the newest line
 
 private:
+    std::size_t slotIndex(int system, int slot) const
+    {
+        assert(system >= 0 && system <= m_systemMax && slot >= 0 && slot <= m_reservationMax);
+        return static_cast<std::size_t>(system * (m_reservationMax + 1) + slot);
+    }
+
     int m_systemMax;
     int m_reservationMax;
     std::vector<SystemEntry> m_systems;

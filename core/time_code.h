@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+// Needed for the defaulted comparisons under clang; moc cannot parse what it brings in.
+#ifndef Q_MOC_RUN
+#include <compare>
+#endif
 
 namespace quillan {
 

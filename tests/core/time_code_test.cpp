@@ -45,25 +45,35 @@ DateCode StepDays(DateCode date, int n)
     return DateCode::fromParts(year, month, day);
 }
 
-TimeCode StepAddSeconds(TimeCode t, int n)
+// Counts n units upward one at a time: the seconds (level 0) or the minutes (level 1), each
+// field rolling over into the next and the hour into the date.
+TimeCode StepUp(TimeCode t, int n, int level)
 {
     DateCode date = t.date();
-    int hour = t.hour();
-    int minute = t.minute();
-    int second = t.second();
+    int fields[] = {t.second(), t.minute(), t.hour()};
+    const int limits[] = {59, 59, 23};
     for (int i = 0; i < n; ++i) {
-        if (second != 59) {
-            ++second;
-        } else if (second = 0; minute != 59) {
-            ++minute;
-        } else if (minute = 0; hour != 23) {
-            ++hour;
+        int k = level;
+        while (k < 3 && fields[k] == limits[k]) {
+            fields[k++] = 0;
+        }
+        if (k < 3) {
+            ++fields[k];
         } else {
-            hour = 0;
             date = StepDays(date, 1);
         }
     }
-    return TimeCode::compose(date, hour * 10000 + minute * 100 + second);
+    return TimeCode::compose(date, fields[2] * 10000 + fields[1] * 100 + fields[0]);
+}
+
+TimeCode StepAddSeconds(TimeCode t, int n)
+{
+    return StepUp(t, n, 0);
+}
+
+TimeCode StepAddMinutes(TimeCode t, int n)
+{
+    return StepUp(t, n, 1);
 }
 
 TimeCode StepSubtractSeconds(TimeCode t, int n)
@@ -85,24 +95,6 @@ TimeCode StepSubtractSeconds(TimeCode t, int n)
         }
     }
     return TimeCode::compose(date, hour * 10000 + minute * 100 + second);
-}
-
-TimeCode StepAddMinutes(TimeCode t, int n)
-{
-    DateCode date = t.date();
-    int hour = t.hour();
-    int minute = t.minute();
-    for (int i = 0; i < n; ++i) {
-        if (minute != 59) {
-            ++minute;
-        } else if (minute = 0; hour != 23) {
-            ++hour;
-        } else {
-            hour = 0;
-            date = StepDays(date, 1);
-        }
-    }
-    return TimeCode::compose(date, hour * 10000 + minute * 100 + t.second());
 }
 
 TEST(TimeCodeTest, PartsAndComposition)

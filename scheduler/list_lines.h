@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace quillan {
+
+class Schedule;
+
+// Captions above the two lists; their columns match the lines built below in a font where a
+// full-width character is two half-width columns wide.
+inline constexpr QStringView kReservationListHeader =
+    u"No 開始日     曜日指定      開始     終了     CH  残   コメント       (L)";
+inline constexpr QStringView kSystemListHeader = u"No  システム               (0-9,M)";
+
+// One line per slot 1..reservationMax of the system; an empty slot shows only its number.
+QStringList RenderReservationList(const Schedule& schedule, int system);
+// One line per system 0..systemMax.
+QStringList RenderSystemList(const Schedule& schedule);
+// Pushes the oldest history line out and writes a new line 0 describing the current
+// reservation at `now`. A hidden main window writes a fixed text instead of the comment.
+void AppendHistory(Schedule& schedule, const QString& tag, bool mainWindowShown);
+
+} // namespace quillan

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace quillan {
+
+class Clock;
+class DataFolder;
+class Schedule;
+
+// Fills the tables from the reservation files and brings every reservation up to date: a
+// reservation whose time passed while the program was off moves to its next occurrence.
+// Reservation files of systems beyond the table are deleted. Unreadable files and values
+// leave the tables as they were.
+void LoadSchedule(Schedule& schedule, DataFolder& folder, const Clock& clock);
+
+} // namespace quillan

@@ -5,7 +5,7 @@
 #include "scheduler/macro_runner.h"
 #include "scheduler/next_occurrence.h"
 #include "scheduler/scheduler.h"
-#include "scheduler/scheduler_host.h"
+#include "support/idle_scheduler_host.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,16 +28,6 @@ public:
     void runMacro() override {}
 };
 
-class IdleHost final : public SchedulerHost
-{
-public:
-    void stopTimers() override {}
-    void startTimers() override {}
-    bool mainWindowShown() const override { return true; }
-    void saveHistory() override {}
-    void saveSchedule() override {}
-    void reservationListChanged() override {}
-};
 
 // Every slot filled with a daily reservation from tomorrow on, at staggered times, so that
 // no pass starts or ends anything unless the caller arranges it.
@@ -72,7 +62,7 @@ void RunPasses(benchmark::State& state, const Schedule& prepared, bool resetEach
     Schedule schedule = prepared;
     FixedClock clock;
     IdleRunner runner;
-    IdleHost host;
+    test::IdleSchedulerHost host;
     Scheduler scheduler(schedule, clock, runner, host, nullptr);
     for (auto _ : state) {
         if (resetEachPass) {

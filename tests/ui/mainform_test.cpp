@@ -7,7 +7,6 @@
 #include "support/fake_clock.h"
 #include "support/temp_data_folder.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -104,10 +103,3 @@ TEST(ClockCaptionsTest, TimeDropsLeadingZeroAndDateShowsWeekday)
 
 } // namespace
 } // namespace quillan
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

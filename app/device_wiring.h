@@ -1,0 +1,29 @@
+#pragma once
+
+#include "device/recording_control.h"
+
+#include <memory>
+
+namespace quillan {
+
+class DataFolder;
+class MacroTables;
+class SerialPort;
+
+// The macros, learned signals and their names, as start-up reads them.
+void LoadDeviceData(MacroTables& macros, const DataFolder& folder);
+
+// The port the unit is reached through. With QUILLAN_SIMULATED_UNIT=1 it is a simulated unit,
+// already open, so the program can be tried without the hardware; QUILLAN_SIMULATED_UNIT_LOG
+// then names a file that gets one line per signal the unit sent out.
+std::unique_ptr<SerialPort> MakeUnitPort();
+bool IsSimulatedUnit();
+
+// Until mail is set up, a start macro's comment goes nowhere.
+class NoCommentMail final : public CommentMailer
+{
+public:
+    void SendCommentMail(const QString&) override {}
+};
+
+} // namespace quillan

@@ -1,0 +1,100 @@
+// A reservation fires on the scheduler's clock, and its macros drive the simulated unit.
+#include "device/conversion_options.h"
+#include "device/macro_executor.h"
+#include "device/macro_store.h"
+#include "scheduler/macro_runner.h"
+#include "scheduler/scheduler.h"
+#include "support/idle_scheduler_host.h"
+#include "unit_link_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quillan {
+namespace {
+
+// Walks the macro to its end before returning, letting the fake time pass between ticks.
+class SynchronousRunner final : public MacroRunner
+{
+public:
+    SynchronousRunner(MacroExecutor& executor, EventPump& pump) : m_executor(executor), m_pump(pump) {}
+
+    void runMacro() override
+    {
+        m_executor.begin(true);
+        for (std::optional<int> interval = MacroExecutor::kFirstTickMs; interval; interval = m_executor.tick()) {
+            m_pump.sleep(*interval);
+        }
+    }
+
+private:
+    MacroExecutor& m_executor;
+    EventPump& m_pump;
+};
+
+
+class NoMail final : public CommentMailer
+{
+public:
+    void SendCommentMail(const QString&) override {}
+};
+
+class ScheduledMacroTest : public test::UnitLinkTest
+{
+};
+
+TEST_F(ScheduledMacroTest, StartAndEndMacrosSendTheirSignalsInOrder)
+{
+    MacroTables macros(schedule.systemMax());
+    LearnedRemote& tuner = macros.learnedSignals[2];
+    for (int number : {4, 10, 40}) {
+        tuner.setSignal(number, QByteArray(1, static_cast<char>(number)) + kEndMark);
+    }
+    // Start: power on the TV preset, then channel 40 digit by digit; end: power off.
+    Macro& start = macros.macro(0, MacroKind::Start);
+    start.steps[0] = {0, 40, 500, QStringLiteral("TV電源")};
+    start.steps[1] = {302, 102, 300, QStringLiteral("十の位")};
+    start.steps[2] = {302, 101, 300, QStringLiteral("一の位")};
+    macros.macro(0, MacroKind::End).steps[0] = {302, 40, 300, QStringLiteral("電源")};
+
+    Reservation& r = schedule.at(0, 1);
+    r.startTime = TimeCode{20240108210000};
+    r.endTime = TimeCode{20240108210100};
+    r.fireStart = r.startTime;
+    r.fireEnd = r.endTime;
+    r.weekdays = {1, 1, 1, 1, 1, 1, 1};
+    r.remaining = 2;
+    r.channel = 40;
+
+    ConversionOptions recording;
+    NoMail mail;
+    MacroExecutor executor(schedule, macros, link, prompter, recording, mail);
+    SynchronousRunner runner(executor, pump);
+    test::IdleSchedulerHost host;
+    Scheduler scheduler(schedule, clock, runner, host, nullptr);
+
+    clock.set(TimeCode{20240108205959});
+    scheduler.tick();
+    EXPECT_TRUE(unit.transmitted().empty());
+
+    clock.set(TimeCode{20240108210000});
+    scheduler.tick();
+    ASSERT_EQ(schedule.at(0, 1).running, 1);
+    QStringList sent;
+    for (const TransmittedSignal& signal : unit.transmitted()) {
+        sent.append(signal.text());
+    }
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("learned 4 0C 00 40 00"), QStringLiteral("preset 0 0"),
+                                 QStringLiteral("learned 4 04 00 40 00"), QStringLiteral("learned 4 0A 00 40 00")}));
+
+    clock.set(TimeCode{20240108210100});
+    scheduler.tick();
+    EXPECT_EQ(schedule.at(0, 1).running, 0);
+    EXPECT_EQ(schedule.at(0, 1).remaining, 1);
+    ASSERT_EQ(unit.transmitted().size(), 6u);
+    EXPECT_EQ(unit.transmitted()[5].text(), QStringLiteral("learned 4 28 00 40 00"));
+    EXPECT_TRUE(unit.protocolFaults().isEmpty()) << unit.protocolFaults().join(u'\n').toStdString();
+    EXPECT_TRUE(schedule.historyLines[0].startsWith(QStringLiteral("終了 24-01-08 月 21:01     40  ")));
+}
+
+} // namespace
+} // namespace quillan

@@ -1,0 +1,73 @@
+#include "rs232c.h"
+
+#include "device/macro_executor.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quillan {
+
+Rs232c::Rs232c(MacroExecutor& executor, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_executor(executor)
+{
+    setObjectName(QStringLiteral("Rs232c"));
+    setWindowTitle(QStringLiteral("信号送出中"));
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::blue);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::white);
+    setPalette(palette);
+
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(16);
+    auto* layout = new QVBoxLayout(this);
+    for (int line = 0; line < 3; ++line) {
+        m_laMsg[line] = new QLabel(this);
+        m_laMsg[line]->setObjectName(QStringLiteral("LaMsg%1").arg(line + 1));
+        m_laMsg[line]->setAlignment(Qt::AlignCenter);
+        m_laMsg[line]->setFont(font);
+        m_laMsg[line]->setMinimumWidth(320);
+        layout->addWidget(m_laMsg[line]);
+    }
+    // Disabled, so neither a click nor a key can reach it while the macro runs.
+    setEnabled(false);
+
+    m_timerStep = new QTimer(this);
+    m_timerStep->setObjectName(QStringLiteral("TimerStep"));
+    m_timerStep->setSingleShot(true);
+    m_timerStep->setTimerType(Qt::PreciseTimer);
+    connect(m_timerStep, &QTimer::timeout, this, &Rs232c::step);
+
+    showMessages();
+    adjustSize();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    move(screen.center() - rect().center());
+    m_timerStep->start(MacroExecutor::kFirstTickMs);
+}
+
+void Rs232c::step()
+{
+    // The timer is single-shot: a tick that lets events run while it waits for the unit can
+    // never be entered again before it has finished.
+    const std::optional<int> next = m_executor.tick();
+    showMessages();
+    if (next) {
+        m_timerStep->start(*next);
+    } else {
+        accept();
+    }
+}
+
+void Rs232c::showMessages()
+{
+    for (int line = 0; line < 3; ++line) {
+        m_laMsg[line]->setText(m_executor.message(line));
+    }
+}
+
+} // namespace quillan

@@ -1,0 +1,28 @@
+#include "rs232c_runner.h"
+
+#include "rs232c.h"
+
+#include "core/prompter.h"
+#include "device/macro_executor.h"
+
+#include <QWidget>
+
+namespace quillan {
+
+Rs232cRunner::Rs232cRunner(MacroExecutor& executor, Prompter& prompter, std::function<void()> endProgram)
+    : m_executor(executor), m_prompter(prompter), m_endProgram(std::move(endProgram))
+{}
+
+void Rs232cRunner::runMacro()
+{
+    const bool shown = m_mainWindow != nullptr && (m_mainWindow->isVisible() || m_mainWindow->isMinimized());
+    m_executor.begin(shown);
+    Rs232c window(m_executor, m_mainWindow);
+    window.exec();
+    if (const std::optional<PortFailure>& failure = m_executor.failure()) {
+        m_prompter.message(kPortFailureTitle.toString(), PortFailureMessage(*failure), Prompter::Icon::Critical);
+        m_endProgram();
+    }
+}
+
+} // namespace quillan

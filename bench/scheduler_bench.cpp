@@ -28,7 +28,6 @@ public:
     void runMacro() override {}
 };
 
-
 // Every slot filled with a daily reservation from tomorrow on, at staggered times, so that
 // no pass starts or ends anything unless the caller arranges it.
 Schedule FullSchedule()

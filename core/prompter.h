@@ -9,7 +9,13 @@ namespace quillan {
 class Prompter
 {
 public:
-    enum class Icon { Information, Warning, Critical, Question };
+    enum class Icon
+    {
+        Information,
+        Warning,
+        Critical,
+        Question
+    };
 
     virtual ~Prompter() = default;
 

@@ -7,9 +7,7 @@
 namespace quillan {
 
 Schedule::Schedule(int systemMax, int reservationMax)
-    : historyLines(kHistoryLineCount),
-      m_systemMax(systemMax),
-      m_reservationMax(reservationMax),
+    : historyLines(kHistoryLineCount), m_systemMax(systemMax), m_reservationMax(reservationMax),
       m_systems(static_cast<std::size_t>(systemMax + 1)),
       m_slots(static_cast<std::size_t>((systemMax + 1) * (reservationMax + 1)))
 {

@@ -30,8 +30,8 @@ struct Reservation
 {
     TimeCode startTime;
     TimeCode endTime;
-    TimeCode fireStart; // derived, never stored
-    TimeCode fireEnd;   // derived, never stored
+    TimeCode fireStart;                     // derived, never stored
+    TimeCode fireEnd;                       // derived, never stored
     std::array<std::int16_t, 7> weekdays{}; // Sunday … Saturday, 1 = runs that day
     std::int16_t running = 0;
     std::int16_t remaining = 0; // 0 empty, 1..99 occurrences left, 100 endless
@@ -44,7 +44,11 @@ struct Reservation
     friend bool operator==(const Reservation&, const Reservation&) = default;
 };
 
-enum class MacroKind : std::int16_t { Start = 0, End = 1 };
+enum class MacroKind : std::int16_t
+{
+    Start = 0,
+    End = 1
+};
 
 // Everything the timer schedules: the systems, each system's reservation slots, the
 // selection and the history log. Slot 0 of every system is a scratch row, never a reservation.

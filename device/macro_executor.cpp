@@ -17,8 +17,8 @@ constexpr int kStepTickMs = 50;
 constexpr int kPauseAllowanceMs = 200;
 constexpr int kTopLineColumns = 18;
 
-
-enum State {
+enum State
+{
     Begin = 0,
     Wake = 1,
     RaiseAfterWake = 2,
@@ -96,7 +96,7 @@ std::optional<int> MacroExecutor::tick()
     switch (m_state) {
     case Begin:
         m_messages[1] = m_schedule.currentMacroKind == MacroKind::Start ? QStringLiteral("開始処理中")
-                                                                       : QStringLiteral("終了処理中");
+                                                                        : QStringLiteral("終了処理中");
         m_stepIndex = 0;
         if (!m_recording.recordingInProgress()) {
             m_recording.resetConversionOptions();

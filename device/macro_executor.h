@@ -40,7 +40,11 @@ public:
     const std::optional<PortFailure>& failure() const { return m_failure; }
 
 private:
-    enum class Ending { WithMail, WithoutMail };
+    enum class Ending
+    {
+        WithMail,
+        WithoutMail
+    };
 
     const MacroStep& step() const;
     std::optional<int> checkSignal();

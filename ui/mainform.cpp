@@ -40,14 +40,10 @@ int TwipsPerPixel(const QWidget& widget)
 
 } // namespace
 
-Mainform::Mainform(Schedule& schedule, DataFolder& folder, const Clock& clock, MacroRunner& runner,
-                   QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
-      m_schedule(schedule),
-      m_folder(folder),
-      m_clock(clock),
-      m_scheduler(schedule, clock, runner, *this, nullptr)
+Mainform::Mainform(Schedule& schedule, DataFolder& folder, const Clock& clock, MacroRunner& runner, QWidget* parent)
+    : QWidget(parent,
+              Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_schedule(schedule), m_folder(folder), m_clock(clock), m_scheduler(schedule, clock, runner, *this, nullptr)
 {
     setObjectName(QStringLiteral("Mainform"));
     buildControls();

@@ -37,10 +37,11 @@ bool WaitForText(const test::TempDataFolder& folder, const QString& file, const 
 // A daily reservation with two runs left, 21:00:08 to 21:00:10 on channel 8, in slot 1 of system 0.
 void WriteReservation(const test::TempDataFolder& home)
 {
-    home.write(QStringLiteral("PGM0.DAT"),
-               CrLfLines({QStringLiteral("20240106210008,20240106210010,0,8,2,1,1,1,1,1,1,1,\"夜のニュース\""),
-                          QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,\"\""), QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,\"\""),
-                          QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,\"\""), QStringLiteral("0")}));
+    home.write(
+        QStringLiteral("PGM0.DAT"),
+        CrLfLines({QStringLiteral("20240106210008,20240106210010,0,8,2,1,1,1,1,1,1,1,\"夜のニュース\""),
+                   QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,\"\""), QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,\"\""),
+                   QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,\"\""), QStringLiteral("0")}));
 }
 
 // Starts the built program offscreen on the data folder, its wall clock set to 2024-01-06 21:00:00.

@@ -159,10 +159,12 @@ TEST(TimeCodeTest, DirectArithmeticEqualsTheStepwiseRules)
         const int y = year(random);
         const int m = month(random);
         // Bias the day toward month ends, where the carries happen.
-        const int d = (i % 3 == 0) ? DaysInMonth(y, m) : std::uniform_int_distribution<int>(1, DaysInMonth(y, m))(random);
-        const TimeCode t = TimeCode::fromParts(y, m, d, (i % 5 == 0) ? 23 : hour(random), (i % 7 == 0) ? 59 : sixty(random),
-                                               sixty(random));
-        const int n = (i % 2 == 0) ? boundaryCounts[static_cast<std::size_t>(i / 2) % std::size(boundaryCounts)] : count(random);
+        const int d =
+            (i % 3 == 0) ? DaysInMonth(y, m) : std::uniform_int_distribution<int>(1, DaysInMonth(y, m))(random);
+        const TimeCode t = TimeCode::fromParts(y, m, d, (i % 5 == 0) ? 23 : hour(random),
+                                               (i % 7 == 0) ? 59 : sixty(random), sixty(random));
+        const int n =
+            (i % 2 == 0) ? boundaryCounts[static_cast<std::size_t>(i / 2) % std::size(boundaryCounts)] : count(random);
         const int days = n % 800 - 400;
 
         ASSERT_EQ(AddDays(t.date(), days), StepDays(t.date(), days)) << t.value << " " << days;
@@ -199,9 +201,8 @@ struct NextDateCase
 TEST(TimeCodeTest, NextMonthAndYearCountToday)
 {
     const NextDateCase cases[] = {
-        {20240131120000, 1, 31, 1, 2024}, {20240131120000, 2, 30, 2, 2024},
-        {20241215120000, 1, 10, 1, 2025}, {20241215120000, 12, 15, 12, 2024},
-        {20241215120000, 12, 14, 1, 2025},
+        {20240131120000, 1, 31, 1, 2024},   {20240131120000, 2, 30, 2, 2024},  {20241215120000, 1, 10, 1, 2025},
+        {20241215120000, 12, 15, 12, 2024}, {20241215120000, 12, 14, 1, 2025},
     };
     for (const NextDateCase& c : cases) {
         EXPECT_EQ(NextMonthForDay(TimeCode{c.now}, c.day), c.expectedMonth) << c.now << " day " << c.day;

@@ -123,9 +123,9 @@ TEST_P(ChannelDigits, PickTheLearnedSignals)
 
 INSTANTIATE_TEST_SUITE_P(MacroExecutorTest, ChannelDigits,
                          testing::Values(ChannelCase{123, {103, 102, 101}, {1, 2, 3}},
-                                         ChannelCase{5, {102}, {10}}, // a tens digit of 0 is carried by signal 10
-                                         ChannelCase{40, {100}, {40}},  // the whole channel
-                                         ChannelCase{41, {100}, {}},    // past the 40 signals: nothing goes out
+                                         ChannelCase{5, {102}, {10}},  // a tens digit of 0 is carried by signal 10
+                                         ChannelCase{40, {100}, {40}}, // the whole channel
+                                         ChannelCase{41, {100}, {}},   // past the 40 signals: nothing goes out
                                          ChannelCase{7, {103, 5}, {10, 5}}));
 
 TEST_F(MacroExecutorTest, ArmsTheUnitSendsEveryKindOfStepAndMailsTheComment)

@@ -31,7 +31,6 @@ private:
     EventPump& m_pump;
 };
 
-
 class NoMail final : public CommentMailer
 {
 public:

@@ -76,8 +76,8 @@ TEST_F(MainformTest, TickFiresReservationAndClockShowsTime)
     m_clock.set(TimeCode{20240106210000});
     QTRY_COMPARE_WITH_TIMEOUT(m_runner.runs, 1, 3000);
     EXPECT_EQ(m_schedule.at(1, 1).running, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->findChild<QLabel*>(QStringLiteral("LaTime"))->text(),
-                              QStringLiteral("21:00:00"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->findChild<QLabel*>(QStringLiteral("LaTime"))->text(), QStringLiteral("21:00:00"),
+                              3000);
     EXPECT_EQ(m_form->findChild<QLabel*>(QStringLiteral("LaDate"))->text(), QStringLiteral("2024-01-06（土）"));
     EXPECT_TRUE(m_schedule.historyLines[0].startsWith(QStringLiteral("開始 24-01-06 土 21:00   ")));
 }

@@ -1,5 +1,7 @@
 #include "rs232c.h"
 
+#include "list_font.h"
+
 #include "device/macro_executor.h"
 
 #include <QGuiApplication>
@@ -23,8 +25,7 @@ Rs232c::Rs232c(MacroExecutor& executor, QWidget* parent)
     palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::white);
     setPalette(palette);
 
-    QFont font(QStringLiteral("IPAGothic"));
-    font.setPixelSize(16);
+    const QFont font = ListFont(16);
     auto* layout = new QVBoxLayout(this);
     for (int line = 0; line < 3; ++line) {
         m_laMsg[line] = new QLabel(this);

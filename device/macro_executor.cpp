@@ -3,6 +3,7 @@
 #include "macro_store.h"
 #include "recording_control.h"
 #include "serial_port.h"
+#include "unit_sequences.h"
 
 #include "core/prompter.h"
 #include "core/text_fit.h"
@@ -17,17 +18,10 @@ constexpr int kStepTickMs = 50;
 constexpr int kPauseAllowanceMs = 200;
 constexpr int kTopLineColumns = 18;
 
+// States 0..8 are the actions of the arming sequence, one per tick; the step loop follows.
 enum State
 {
     Begin = 0,
-    Wake = 1,
-    RaiseAfterWake = 2,
-    CheckUnit = 3,
-    SendArm = 4,
-    RaiseAfterArm = 5,
-    LowerBeforeTransmit = 6,
-    SendTransmit = 7,
-    RaiseAfterTransmit = 8,
     Initialise = 9,
     CheckSignal = 20,
     Announce = 21,
@@ -92,54 +86,10 @@ const MacroStep& MacroExecutor::step() const
 std::optional<int> MacroExecutor::tick()
 {
     m_link.discardBuffers();
-    int interval = m_state < Initialise ? kArmingTickMs : kStepTickMs;
+    if (m_state < Initialise) {
+        return arm();
+    }
     switch (m_state) {
-    case Begin:
-        m_messages[1] = m_schedule.currentMacroKind == MacroKind::Start ? QStringLiteral("開始処理中")
-                                                                        : QStringLiteral("終了処理中");
-        m_stepIndex = 0;
-        if (!m_recording.recordingInProgress()) {
-            m_recording.resetConversionOptions();
-        }
-        m_link.setRts(false);
-        m_state = Wake;
-        break;
-    case Wake:
-        m_link.WakeUnit();
-        m_state = RaiseAfterWake;
-        break;
-    case RaiseAfterWake:
-        m_link.setRts(true);
-        m_state = CheckUnit;
-        break;
-    case CheckUnit:
-        m_link.setRts(false);
-        if (m_link.unitInUse() && !m_link.carrierDetect()) {
-            AppendHistory(m_schedule, QStringLiteral("◆接"), m_mainWindowShown);
-            return end(Ending::WithoutMail);
-        }
-        m_state = SendArm;
-        break;
-    case SendArm:
-        m_link.SendCommandByte(unit_command::kArm);
-        m_state = RaiseAfterArm;
-        break;
-    case RaiseAfterArm:
-        m_link.setRts(true);
-        m_state = LowerBeforeTransmit;
-        break;
-    case LowerBeforeTransmit:
-        m_link.setRts(false);
-        m_state = SendTransmit;
-        break;
-    case SendTransmit:
-        m_link.SendCommandByte(unit_command::kTransmit);
-        m_state = RaiseAfterTransmit;
-        break;
-    case RaiseAfterTransmit:
-        m_link.setRts(true);
-        m_state = Initialise;
-        break;
     case Initialise:
         m_messages[2] = QStringLiteral("初期化中");
         m_link.sendInitialisationBlock();
@@ -189,7 +139,31 @@ std::optional<int> MacroExecutor::tick()
     if (portFailed()) {
         return std::nullopt;
     }
-    return interval;
+    return kStepTickMs;
+}
+
+std::optional<int> MacroExecutor::arm()
+{
+    const auto action = static_cast<std::size_t>(m_state);
+    if (m_state == Begin) {
+        m_messages[1] = m_schedule.currentMacroKind == MacroKind::Start ? QStringLiteral("開始処理中")
+                                                                        : QStringLiteral("終了処理中");
+        m_stepIndex = 0;
+        if (!m_recording.recordingInProgress()) {
+            m_recording.resetConversionOptions();
+        }
+    }
+    m_link.runStep(ArmingSequence(ArmMode::Transmit)[action]);
+    if (portFailed()) {
+        return std::nullopt;
+    }
+    // A unit that did not raise CD after the wake-up is not connected: the macro does not run.
+    if (action == kArmingUnitCheckStep && m_link.unitInUse() && !m_link.carrierDetect()) {
+        AppendHistory(m_schedule, QStringLiteral("◆接"), m_mainWindowShown);
+        return end(Ending::WithoutMail);
+    }
+    ++m_state;
+    return kArmingTickMs;
 }
 
 std::optional<int> MacroExecutor::checkSignal()

@@ -47,6 +47,8 @@ private:
     };
 
     const MacroStep& step() const;
+    // One action of arming the unit for transmitting, with the unit check after the wake-up.
+    std::optional<int> arm();
     std::optional<int> checkSignal();
     std::optional<int> advance();
     std::optional<int> end(Ending ending);

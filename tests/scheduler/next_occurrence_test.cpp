@@ -127,7 +127,7 @@ void ExpectSameTables(const Schedule& actual, const Schedule& expected, const st
 class CaseGenerator
 {
 public:
-    explicit CaseGenerator(unsigned seed) : m_random(seed) {}
+    explicit CaseGenerator(unsigned start) : m_random(start) {}
 
     Schedule schedule()
     {

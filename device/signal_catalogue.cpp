@@ -1,5 +1,7 @@
 #include "signal_catalogue.h"
 
+#include "preset_codes.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -170,12 +172,12 @@ QString SignalText(int signal, const SignalNames& signalNames)
 
 bool PresetTvAccepts(int signal)
 {
-    return signal == 26 || signal == 27 || signal == 28 || signal == 29 || signal == 32 || signal == 40;
+    return PresetKeyByte(PresetSet::Tv, signal).has_value();
 }
 
 bool PresetVtrAccepts(int signal)
 {
-    return signal == 26 || signal == 27 || signal == 32 || (signal >= 34 && signal <= 40);
+    return PresetKeyByte(PresetSet::Vtr, signal).has_value();
 }
 
 QStringList DeviceList(const RemoteNames& remoteNames)

@@ -1,11 +1,10 @@
 #include "rs232c_runner.h"
 
+#include "mainform.h"
 #include "rs232c.h"
 
 #include "core/prompter.h"
 #include "device/macro_executor.h"
-
-#include <QWidget>
 
 namespace quillan {
 
@@ -15,8 +14,7 @@ Rs232cRunner::Rs232cRunner(MacroExecutor& executor, Prompter& prompter, std::fun
 
 void Rs232cRunner::runMacro()
 {
-    const bool shown = m_mainWindow != nullptr && (m_mainWindow->isVisible() || m_mainWindow->isMinimized());
-    m_executor.begin(shown);
+    m_executor.begin(m_mainWindow == nullptr || m_mainWindow->mainWindowShown());
     Rs232c window(m_executor, m_mainWindow);
     window.exec();
     if (const std::optional<PortFailure>& failure = m_executor.failure()) {

@@ -4,11 +4,10 @@
 
 #include <functional>
 
-class QWidget;
-
 namespace quillan {
 
 class MacroExecutor;
+class Mainform;
 class Prompter;
 
 // Runs a macro in the modal Rs232c window over the main window. A port failure the macro
@@ -20,14 +19,14 @@ public:
     Rs232cRunner(MacroExecutor& executor, Prompter& prompter, std::function<void()> endProgram);
 
     // The window the runner opens over; history lines also depend on whether it is shown.
-    void setMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
+    void setMainWindow(Mainform* mainWindow) { m_mainWindow = mainWindow; }
     void runMacro() override;
 
 private:
     MacroExecutor& m_executor;
     Prompter& m_prompter;
     std::function<void()> m_endProgram;
-    QWidget* m_mainWindow = nullptr;
+    Mainform* m_mainWindow = nullptr;
 };
 
 } // namespace quillan

@@ -1,23 +1,11 @@
 #include "device_wiring.h"
 
-#include "device/learned_signal_files.h"
-#include "device/macro_files.h"
-#include "device/macro_store.h"
-#include "device/name_files.h"
 #include "device/qt_serial_port.h"
 #include "device/tessaro_simulator.h"
 
 #include <QtGlobal>
 
 namespace quillan {
-
-void LoadDeviceData(MacroTables& macros, const DataFolder& folder)
-{
-    LoadLearnedSignals(macros, folder);
-    LoadRemoteNames(macros, folder);
-    LoadMacros(macros, folder);
-    LoadSignalNames(macros, folder);
-}
 
 bool IsSimulatedUnit()
 {

@@ -6,12 +6,7 @@
 
 namespace quillan {
 
-class DataFolder;
-class MacroTables;
 class SerialPort;
-
-// The macros, learned signals and their names, as start-up reads them.
-void LoadDeviceData(MacroTables& macros, const DataFolder& folder);
 
 // The port the unit is reached through. With QUILLAN_SIMULATED_UNIT=1 it is a simulated unit,
 // already open, so the program can be tried without the hardware; QUILLAN_SIMULATED_UNIT_LOG

@@ -4,20 +4,19 @@
 
 #include "core/clock.h"
 #include "core/data_folder.h"
+#include "core/log.h"
 #include "core/qt_event_pump.h"
-#include "core/schedule.h"
-#include "core/schedule_files.h"
 #include "device/conversion_options.h"
 #include "device/macro_executor.h"
-#include "device/macro_store.h"
 #include "device/serial_port.h"
 #include "device/unit_protocol.h"
+#include "session/session.h"
 #include "ui/mainform.h"
 #include "ui/message_box_prompter.h"
 #include "ui/rs232c_runner.h"
 
 #include <QApplication>
-#include <QLockFile>
+#include <QDir>
 #include <QMessageBox>
 
 int main(int argc, char** argv)
@@ -26,45 +25,45 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillan"));
+    // The program ends when the session says so, not when the last box of a hidden window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     DataFolder folder(DataFolder::DefaultPath());
-    const TableSizes sizes = LoadTableSizes(folder);
-    Schedule schedule(sizes.systemMax, sizes.reservationMax);
-    MacroTables macros(sizes.systemMax);
-
-    // One copy per data folder: a second one would overwrite the first one's files.
-    QLockFile instanceLock(folder.path() + QStringLiteral("/quillan.lock"));
-    instanceLock.setStaleLockTime(0);
-    if (!instanceLock.tryLock()) {
-        QMessageBox::warning(nullptr, QStringLiteral("注意！"), QStringLiteral("ＺＥＶは既に動いています"));
-        return 1;
-    }
-    LoadDeviceData(macros, folder);
-
     SystemClock clock;
     QtEventPump pump;
     MessageBoxPrompter prompter;
+    Session session(folder, clock, prompter);
+    if (const std::optional<QString> problem = session.open()) {
+        QMessageBox::warning(nullptr, QStringLiteral("注意！"), *problem);
+        return 1;
+    }
+    LogFile::install(QDir(folder.path()).filePath(QStringLiteral("quillan.log")));
+
     const std::unique_ptr<SerialPort> port = MakeUnitPort();
-    UnitLink link(*port, clock, pump, prompter, schedule);
+    UnitLink link(*port, clock, pump, prompter, session.history());
     // The real port is opened once the user has chosen it; until then the unit is not used.
     link.setUnitInUse(IsSimulatedUnit());
 
     ConversionOptions recording;
     NoCommentMail mailer;
-    MacroExecutor executor(schedule, macros, link, prompter, recording, mailer);
-    Mainform* mainformPointer = nullptr;
-    Rs232cRunner runner(executor, prompter, [&mainformPointer] {
-        // After the failure message: close through the normal shutdown, so everything is saved.
-        QMetaObject::invokeMethod(mainformPointer, &QWidget::close, Qt::QueuedConnection);
-    });
-    Mainform mainform(schedule, folder, clock, runner);
-    mainformPointer = &mainform;
+    MacroExecutor executor(session.schedule(), session.macros(), link, prompter, session.history(), recording, mailer);
+    Rs232cRunner runner(executor, prompter, [&session] { return session.stopRequested(); });
+    Mainform mainform(session);
     runner.setMainWindow(&mainform);
-    link.setMainWindowShown([&mainform] { return mainform.mainWindowShown(); });
 
     UnixSignalWatcher signalWatcher;
-    QObject::connect(&signalWatcher, &UnixSignalWatcher::stopRequested, &mainform, &QWidget::close);
+    QObject::connect(&signalWatcher, &UnixSignalWatcher::stopRequested, &session, &Session::requestStop);
+    QObject::connect(&session, &Session::stopping, &app, [&prompter, &runner] {
+        prompter.silence();
+        runner.interrupt();
+    });
+    QObject::connect(&session, &Session::finished, &app, [&mainform] {
+        mainform.close();
+        // Leaves every event loop, a dialog's or a message box's included.
+        QCoreApplication::exit(0);
+    });
 
+    session.start(runner);
     mainform.startUp();
     return app.exec();
 }

@@ -24,6 +24,7 @@ class FixedClock final : public Clock
 {
 public:
     TimeCode now() const override { return kNow; }
+    std::int64_t monotonicMs() const override { return 0; }
 };
 
 constexpr std::array<std::array<std::int16_t, 7>, 4> kWeekdayPatterns{{

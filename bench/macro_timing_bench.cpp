@@ -12,6 +12,8 @@
 #include "device/unit_protocol.h"
 #include "device/unit_sequences.h"
 
+#include "scheduler/history_log.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -71,11 +73,12 @@ void BM_MacroStepTiming(benchmark::State& state)
         SilentPrompter prompter;
         TessaroSimulator unit;
         unit.open(1);
-        UnitLink link(unit, clock, pump, prompter, schedule);
+        HistoryLog history(schedule);
+        UnitLink link(unit, clock, pump, prompter, history);
         link.setUnitInUse(true);
         ConversionOptions recording;
         NoMail mail;
-        MacroExecutor executor(schedule, macros, link, prompter, recording, mail);
+        MacroExecutor executor(schedule, macros, link, prompter, history, recording, mail);
 
         using Clock = std::chrono::steady_clock;
         std::vector<std::pair<Clock::time_point, Clock::time_point>> sends; // began, answered
@@ -96,7 +99,7 @@ void BM_MacroStepTiming(benchmark::State& state)
                 loop.quit();
             }
         });
-        executor.begin(true);
+        executor.begin();
         timer.start(MacroExecutor::kFirstTickMs);
         loop.exec();
 

@@ -8,6 +8,8 @@
 #include "device/tessaro_simulator.h"
 #include "device/unit_protocol.h"
 
+#include "scheduler/history_log.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -49,7 +51,8 @@ void BM_LearnedSignalReplyNeverComes(benchmark::State& state)
     Schedule schedule(1, 4);
     TessaroSimulator unit;
     unit.open(1);
-    UnitLink link(unit, clock, pump, prompter, schedule);
+    HistoryLog history(schedule);
+    UnitLink link(unit, clock, pump, prompter, history);
     link.setUnitInUse(true);
     for (const UnitStep& step : ArmingSequence(ArmMode::Transmit)) {
         link.runStep(step);

@@ -7,6 +7,8 @@
 #include "scheduler/scheduler.h"
 #include "support/idle_scheduler_host.h"
 
+#include "scheduler/history_log.h"
+
 #include <benchmark/benchmark.h>
 
 namespace quillan {
@@ -20,12 +22,13 @@ class FixedClock final : public Clock
 {
 public:
     TimeCode now() const override { return kNow; }
+    std::int64_t monotonicMs() const override { return 0; }
 };
 
 class IdleRunner final : public MacroRunner
 {
 public:
-    void runMacro() override {}
+    MacroOutcome run(const MacroRequest&) override { return MacroOutcome::Done; }
 };
 
 // Every slot filled with a daily reservation from tomorrow on, at staggered times, so that
@@ -62,7 +65,8 @@ void RunPasses(benchmark::State& state, const Schedule& prepared, bool resetEach
     FixedClock clock;
     IdleRunner runner;
     test::IdleSchedulerHost host;
-    Scheduler scheduler(schedule, clock, runner, host, nullptr);
+    HistoryLog history(schedule);
+    Scheduler scheduler(schedule, clock, runner, host, history, nullptr);
     for (auto _ : state) {
         if (resetEachPass) {
             state.PauseTiming();

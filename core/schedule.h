@@ -30,8 +30,11 @@ struct Reservation
 {
     TimeCode startTime;
     TimeCode endTime;
-    TimeCode fireStart;                     // derived, never stored
-    TimeCode fireEnd;                       // derived, never stored
+    TimeCode fireStart; // derived, never stored
+    TimeCode fireEnd;   // derived, never stored
+    // The fireStart a running reservation started with; never stored. Its fireStart moving away
+    // from it means its own data changed, which alone ends it early.
+    TimeCode startedFireStart;
     std::array<std::int16_t, 7> weekdays{}; // Sunday … Saturday, 1 = runs that day
     std::int16_t running = 0;
     std::int16_t remaining = 0; // 0 empty, 1..99 occurrences left, 100 endless

@@ -96,6 +96,14 @@ TimeCode AddMinutes(TimeCode t, int n)
     return ShiftSeconds(t, static_cast<std::int64_t>(n) * 60);
 }
 
+std::int64_t SecondsBetween(TimeCode from, TimeCode to)
+{
+    const auto secondsOf = [](TimeCode t) {
+        return DaysOf(t.date()) * 86400 + t.hour() * 3600 + t.minute() * 60 + t.second();
+    };
+    return secondsOf(to) - secondsOf(from);
+}
+
 int WeekdayOf(DateCode date)
 {
     // 1970-01-01 was a Thursday (5).

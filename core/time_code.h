@@ -63,6 +63,8 @@ TimeCode AddSeconds(TimeCode t, int n);
 TimeCode SubtractSeconds(TimeCode t, int n);
 // n minutes later; the second is kept.
 TimeCode AddMinutes(TimeCode t, int n);
+// The seconds from `from` to `to`, negative when `to` comes first.
+std::int64_t SecondsBetween(TimeCode from, TimeCode to);
 // 1 = Sunday … 7 = Saturday.
 int WeekdayOf(DateCode date);
 

@@ -7,7 +7,7 @@
 
 #include "core/prompter.h"
 #include "core/text_fit.h"
-#include "scheduler/list_lines.h"
+#include "scheduler/history_log.h"
 
 namespace quillan {
 namespace {
@@ -60,14 +60,13 @@ int LearnedSignalNumber(int signal, int channel)
 } // namespace
 
 MacroExecutor::MacroExecutor(Schedule& schedule, const MacroTables& macros, UnitLink& link, Prompter& prompter,
-                             RecordingControl& recording, CommentMailer& mailer)
-    : m_schedule(schedule), m_macros(macros), m_link(link), m_prompter(prompter), m_recording(recording),
-      m_mailer(mailer)
+                             HistoryLog& history, RecordingControl& recording, CommentMailer& mailer)
+    : m_schedule(schedule), m_macros(macros), m_link(link), m_prompter(prompter), m_history(history),
+      m_recording(recording), m_mailer(mailer)
 {}
 
-void MacroExecutor::begin(bool mainWindowShown)
+void MacroExecutor::begin()
 {
-    m_mainWindowShown = mainWindowShown;
     const Reservation& r = m_schedule.at(m_schedule.currentSystem, m_schedule.currentReservation);
     const QString comment = FlattenAndFit(r.comment, kTopLineColumns);
     m_messages = {comment.isEmpty() ? m_schedule.system(m_schedule.currentSystem).systemName : comment, QString(),
@@ -159,7 +158,7 @@ std::optional<int> MacroExecutor::arm()
     }
     // A unit that did not raise CD after the wake-up is not connected: the macro does not run.
     if (action == kArmingUnitCheckStep && m_link.unitInUse() && !m_link.carrierDetect()) {
-        AppendHistory(m_schedule, QStringLiteral("◆接"), m_mainWindowShown);
+        m_history.append(QStringLiteral("◆接"));
         return end(Ending::WithoutMail);
     }
     ++m_state;

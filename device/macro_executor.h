@@ -11,6 +11,7 @@
 namespace quillan {
 
 class CommentMailer;
+class HistoryLog;
 class MacroTables;
 class Prompter;
 class RecordingControl;
@@ -26,11 +27,10 @@ public:
     static constexpr int kFirstTickMs = 100;
 
     MacroExecutor(Schedule& schedule, const MacroTables& macros, UnitLink& link, Prompter& prompter,
-                  RecordingControl& recording, CommentMailer& mailer);
+                  HistoryLog& history, RecordingControl& recording, CommentMailer& mailer);
 
     // Sets the window's lines for the run that starts: the reservation's comment on the top line.
-    // History lines written during the run depend on whether the main window is shown.
-    void begin(bool mainWindowShown);
+    void begin();
     // One action. Returns the interval before the next tick, or nothing when the run is over.
     std::optional<int> tick();
 
@@ -61,12 +61,12 @@ private:
     const MacroTables& m_macros;
     UnitLink& m_link;
     Prompter& m_prompter;
+    HistoryLog& m_history;
     RecordingControl& m_recording;
     CommentMailer& m_mailer;
 
     int m_state = 0;
     int m_stepIndex = 0;
-    bool m_mainWindowShown = true;
     std::optional<PortFailure> m_failure;
     std::array<QString, 3> m_messages;
 };

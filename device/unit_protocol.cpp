@@ -7,7 +7,7 @@
 #include "device/line_settings.h"
 #include "device/preset_codes.h"
 #include "device/serial_port.h"
-#include "scheduler/list_lines.h"
+#include "scheduler/history_log.h"
 
 namespace quillan {
 
@@ -58,8 +58,8 @@ QString PortFailureMessage(const PortFailure& failure)
     return QStringLiteral("ERROR CODE =") + SignedNumberText(failure.number) + u':' + failure.description;
 }
 
-UnitLink::UnitLink(SerialPort& port, const Clock& clock, EventPump& pump, Prompter& prompter, Schedule& schedule)
-    : m_port(port), m_clock(clock), m_pump(pump), m_prompter(prompter), m_schedule(schedule)
+UnitLink::UnitLink(SerialPort& port, const Clock& clock, EventPump& pump, Prompter& prompter, HistoryLog& history)
+    : m_port(port), m_clock(clock), m_pump(pump), m_prompter(prompter), m_history(history)
 {}
 
 std::optional<PortFailure> UnitLink::takePortFailure()
@@ -391,7 +391,7 @@ QByteArray UnitLink::learningReceive(const std::function<bool()>& stopRequested)
 
 void UnitLink::appendHistory(const QString& tag)
 {
-    AppendHistory(m_schedule, tag, m_mainWindowShown());
+    m_history.append(tag);
 }
 
 void UnitLink::warn(const QString& title, const QString& text)

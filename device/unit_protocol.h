@@ -16,8 +16,8 @@ namespace quillan {
 
 class Clock;
 class EventPump;
+class HistoryLog;
 class Prompter;
-class Schedule;
 class SerialPort;
 class UnitLink;
 
@@ -74,7 +74,7 @@ enum class SendOutcome
 class UnitLink
 {
 public:
-    UnitLink(SerialPort& port, const Clock& clock, EventPump& pump, Prompter& prompter, Schedule& schedule);
+    UnitLink(SerialPort& port, const Clock& clock, EventPump& pump, Prompter& prompter, HistoryLog& history);
     UnitLink(const UnitLink&) = delete;
     UnitLink& operator=(const UnitLink&) = delete;
 
@@ -85,8 +85,6 @@ public:
     void setResendEnabled(std::int16_t enabled) { m_resendEnabled = enabled; }
     // Null runs the re-arming directly, without a window.
     void setResendPresenter(ResendPresenter* presenter) { m_resendPresenter = presenter; }
-    // History lines name the reservation only while the main window is shown.
-    void setMainWindowShown(std::function<bool()> query) { m_mainWindowShown = std::move(query); }
 
     SerialPort& port() { return m_port; }
     const std::optional<PortFailure>& portFailure() const { return m_failure; }
@@ -145,11 +143,10 @@ private:
     const Clock& m_clock;
     EventPump& m_pump;
     Prompter& m_prompter;
-    Schedule& m_schedule;
+    HistoryLog& m_history;
     bool m_unitInUse = false;
     std::int16_t m_resendEnabled = 0;
     ResendPresenter* m_resendPresenter = nullptr;
-    std::function<bool()> m_mainWindowShown = [] { return true; };
     std::optional<PortFailure> m_failure;
 };
 

@@ -21,6 +21,7 @@ class FixedClock final : public Clock
 {
 public:
     TimeCode now() const override { return TimeCode{20240110200000}; }
+    std::int64_t monotonicMs() const override { return 0; }
 };
 
 void Require(bool condition)

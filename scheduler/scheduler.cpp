@@ -1,11 +1,13 @@
 #include "scheduler.h"
 
-#include "core/clock.h"
-#include "list_lines.h"
-#include "macro_runner.h"
+#include "history_log.h"
 #include "next_occurrence.h"
 #include "scheduler_host.h"
 
+#include "core/clock.h"
+#include "core/log.h"
+
+#include <cstdlib>
 #include <vector>
 
 namespace quillan {
@@ -13,6 +15,8 @@ namespace {
 
 constexpr int kSendEverySeconds = 60; // the counter runs 0..60, so a send every 61 seconds
 constexpr int kPollLookAheadMinutes = 2;
+// Ticks come several times a second, so the two clocks never drift this far apart on their own.
+constexpr std::int64_t kClockStepSeconds = 2;
 
 struct SlotRef
 {
@@ -45,11 +49,40 @@ SlotRef EarliestStartCandidate(Schedule& schedule)
     return best;
 }
 
-// A running reservation that was emptied, or whose occurrence now lies in the future, must
-// end at once, whatever else is due.
+// A running reservation that was emptied, or whose data changed so that its occurrence now lies
+// in the future, must end at once, whatever else is due. The wall clock stepping back before its
+// start is no reason: it runs on to its end.
 bool MustEndAtOnce(const Reservation& r, TimeCode now)
 {
-    return now < r.fireStart || r.remaining <= 0;
+    const bool moved = r.startedFireStart.value != 0 && r.fireStart != r.startedFireStart;
+    return r.remaining <= 0 || (now < r.fireStart && moved);
+}
+
+const char* KindName(MacroKind kind)
+{
+    return kind == MacroKind::Start ? "start" : "end";
+}
+
+const char* OutcomeName(MacroOutcome outcome)
+{
+    switch (outcome) {
+    case MacroOutcome::Done:
+        return "done";
+    case MacroOutcome::Interrupted:
+        return "interrupted";
+    case MacroOutcome::Fatal:
+        return "fatal";
+    }
+    return "?";
+}
+
+// Marks a slot's run as ongoing so a later change of its data can be told from the clock
+// moving. A reservation loaded as running is taken as started with the fireStart it has now.
+void PinStartedFireStart(Reservation& r)
+{
+    if (r.startedFireStart.value == 0) {
+        r.startedFireStart = r.fireStart;
+    }
 }
 
 // The running reservation to end in this pass: the earliest whose fireEnd has come, unless
@@ -62,10 +95,11 @@ SlotRef ReservationToEnd(Schedule& schedule, TimeCode now)
     SlotRef best;
     for (int system = 0; system <= schedule.systemMax(); ++system) {
         for (int slot = 1; slot <= schedule.reservationMax(); ++slot) {
-            const Reservation& r = schedule.at(system, slot);
+            Reservation& r = schedule.at(system, slot);
             if (r.running != 1) {
                 continue;
             }
+            PinStartedFireStart(r);
             if (r.fireEnd < bestFireEnd && now >= r.fireEnd) {
                 best = {system, slot};
                 bestFireEnd = r.fireEnd;
@@ -109,89 +143,133 @@ bool MailCheckAllowed(const Schedule& schedule, TimeCode now, int minutes)
 }
 
 Scheduler::Scheduler(Schedule& schedule, const Clock& clock, MacroRunner& runner, SchedulerHost& host,
-                     ScheduledMail* mail)
-    : m_schedule(schedule), m_clock(clock), m_runner(runner), m_host(host), m_mail(mail)
+                     HistoryLog& history, ScheduledMail* mail)
+    : m_schedule(schedule), m_clock(clock), m_runner(runner), m_host(host), m_history(history), m_mail(mail)
 {}
 
-void Scheduler::tick()
+std::optional<MacroOutcome> Scheduler::tick()
 {
+    // Macros, mail sends and polls let events through while they wait; a tick among those
+    // events must not start a pass of its own. The second is not consumed, so its pass runs
+    // once the work is over.
+    if (m_busy) {
+        return std::nullopt;
+    }
     const TimeCode reading = m_clock.now();
     if (reading == m_lastTick) {
-        return;
+        return std::nullopt;
     }
-    m_lastTick = reading;
-    // A mail poll lets events through while it waits; its ticks must not start a pass.
-    if (m_pollCounter == -1) {
-        return;
+    noticeClockStep(reading, m_clock.monotonicMs());
+    m_busy = true;
+    const std::optional<MacroOutcome> unfinished = SchedulerStep();
+    if (!unfinished) {
+        paceMail();
     }
-    SchedulerStep();
-    paceMail();
+    m_busy = false;
+    return unfinished;
 }
 
-void Scheduler::SchedulerStep()
+void Scheduler::noticeClockStep(TimeCode wall, std::int64_t monotonicMs)
+{
+    if (m_lastTick.value != 0) {
+        const std::int64_t wallSeconds = SecondsBetween(m_lastTick, wall);
+        const std::int64_t step = wallSeconds - (monotonicMs - m_lastTickMonotonicMs + 500) / 1000;
+        if (std::abs(step) >= kClockStepSeconds) {
+            qCInfo(lcScheduler, "the wall clock stepped by %lld s; running reservations run on to their end",
+                   static_cast<long long>(step));
+        }
+    }
+    m_lastTick = wall;
+    m_lastTickMonotonicMs = monotonicMs;
+}
+
+std::optional<MacroOutcome> Scheduler::SchedulerStep()
 {
     m_host.stopTimers();
     // One reading serves the whole pass, however long a macro takes.
     const TimeCode now = m_clock.now();
     m_schedule.now = now;
-    startStep(now);
-    endStep(now);
+    if (const std::optional<MacroOutcome> unfinished = startStep(now)) {
+        return unfinished;
+    }
+    if (const std::optional<MacroOutcome> unfinished = endStep(now)) {
+        return unfinished;
+    }
     if (CatchUpReservations(m_schedule)) {
         m_host.reservationListChanged();
     }
     m_host.startTimers();
+    return std::nullopt;
 }
 
-void Scheduler::startStep(TimeCode now)
+std::optional<MacroOutcome> Scheduler::startStep(TimeCode now)
 {
     const SlotRef best = EarliestStartCandidate(m_schedule);
     if (!best.found()) {
-        return;
+        return std::nullopt;
     }
     // Only the earliest candidate is tested: when it is not yet due, or its window has passed,
     // nothing starts in this pass.
     const Reservation& candidate = m_schedule.at(best.system, best.slot);
     if (now < candidate.fireStart || now >= candidate.fireEnd) {
-        return;
+        return std::nullopt;
     }
-    runMacro(best.system, best.slot, MacroKind::Start, now);
-    m_schedule.at(best.system, best.slot).running = 1;
-    AppendHistory(m_schedule, QStringLiteral("開始"), m_host.mainWindowShown());
+    const MacroOutcome outcome = runMacro(best.system, best.slot, MacroKind::Start, now);
+    if (outcome != MacroOutcome::Done) {
+        return outcome;
+    }
+    Reservation& started = m_schedule.at(best.system, best.slot);
+    started.running = 1;
+    started.startedFireStart = started.fireStart;
+    m_history.append(QStringLiteral("開始"));
     bookkeeping();
+    return std::nullopt;
 }
 
-void Scheduler::endStep(TimeCode now)
+std::optional<MacroOutcome> Scheduler::endStep(TimeCode now)
 {
     const SlotRef best = ReservationToEnd(m_schedule, now);
     if (!best.found()) {
-        return;
+        return std::nullopt;
     }
-    runMacro(best.system, best.slot, MacroKind::End, now);
+    const MacroOutcome outcome = runMacro(best.system, best.slot, MacroKind::End, now);
+    if (outcome != MacroOutcome::Done) {
+        return outcome;
+    }
     Reservation& r = m_schedule.at(best.system, best.slot);
     r.remaining = RemainingAfterEnd(r.remaining);
     r.running = 0;
-    AppendHistory(m_schedule, QStringLiteral("終了"), m_host.mainWindowShown());
+    r.startedFireStart = TimeCode{};
+    m_history.append(QStringLiteral("終了"));
     bookkeeping();
+    return std::nullopt;
 }
 
-void Scheduler::runMacro(int system, int slot, MacroKind kind, TimeCode now)
+MacroOutcome Scheduler::runMacro(int system, int slot, MacroKind kind, TimeCode now)
 {
     m_schedule.currentReservation = slot;
     m_schedule.currentSystem = system;
     m_host.stopTimers();
     m_schedule.currentMacroKind = kind;
-    m_runner.runMacro();
+    const MacroOutcome outcome = m_runner.run({system, slot, kind});
     // The rest of the pass, its history lines included, speaks of the second the macro was
     // decided in, whatever the macro did to the shared time.
     m_schedule.now = now;
+    if (outcome != MacroOutcome::Done) {
+        qCWarning(lcScheduler, "%s macro of system %d slot %d did not finish (%s); the pass stops there",
+                  KindName(kind), system, slot, OutcomeName(outcome));
+    }
+    return outcome;
 }
 
 void Scheduler::bookkeeping()
 {
-    m_host.saveHistory();
     CompactReservations(m_schedule);
     m_host.reservationListChanged();
+    // The schedule goes first: were the program killed between the two writes, a history that
+    // says more than the schedule is harmless, a schedule that lags would fire a macro twice.
     m_host.saveSchedule();
+    m_host.saveHistory();
 }
 
 void Scheduler::paceMail()
@@ -217,7 +295,6 @@ void Scheduler::paceMail()
     if (!MailCheckAllowed(m_schedule, m_clock.now(), kPollLookAheadMinutes) || !m_mail->pollAllowedNow()) {
         return;
     }
-    m_pollCounter = -1;
     if (m_mail->sendPendingMail()) {
         m_mail->pollMailbox();
     }

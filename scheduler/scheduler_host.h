@@ -2,7 +2,7 @@
 
 namespace quillan {
 
-// What the scheduler asks of the window that hosts it.
+// What the scheduler asks of whoever hosts its timers.
 class SchedulerHost
 {
 public:
@@ -11,9 +11,6 @@ public:
     // Stops the scheduler tick and the clock display / starts both again.
     virtual void stopTimers() = 0;
     virtual void startTimers() = 0;
-    // True when the main window is visible or minimized; false while it is hidden in the
-    // normal state (start-up, history view, settings menu). History lines depend on it.
-    virtual bool mainWindowShown() const = 0;
     virtual void saveHistory() = 0;
     virtual void saveSchedule() = 0;
     // The reservation list of the selected system must be drawn again.

@@ -5,10 +5,12 @@
 
 #include "core/clock.h"
 #include "core/data_folder.h"
+#include "core/log.h"
 #include "core/schedule.h"
 #include "core/schedule_files.h"
+#include "scheduler/history_log.h"
 #include "scheduler/list_lines.h"
-#include "scheduler/schedule_loader.h"
+#include "session/session.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -20,14 +22,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillan {
 namespace {
 
-constexpr int kTickIntervalMs = 300;
-constexpr int kClockIntervalMs = 200;
 constexpr int kListColumns = 74;
 constexpr int kSystemColumns = 36;
 
@@ -40,26 +39,22 @@ int TwipsPerPixel(const QWidget& widget)
 
 } // namespace
 
-Mainform::Mainform(Schedule& schedule, DataFolder& folder, const Clock& clock, MacroRunner& runner, QWidget* parent)
+Mainform::Mainform(Session& session, QWidget* parent)
     : QWidget(parent,
               Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_schedule(schedule), m_folder(folder), m_clock(clock), m_scheduler(schedule, clock, runner, *this, nullptr)
+      m_session(session), m_schedule(session.schedule()), m_clock(session.clock())
 {
     setObjectName(QStringLiteral("Mainform"));
     buildControls();
-
-    m_tiCheckPgm = new QTimer(this);
-    m_tiCheckPgm->setObjectName(QStringLiteral("TiCheckPgm"));
-    m_tiCheckPgm->setInterval(1000);
-    connect(m_tiCheckPgm, &QTimer::timeout, this, [this] { m_scheduler.tick(); });
-
-    m_tiTokei = new QTimer(this);
-    m_tiTokei->setObjectName(QStringLiteral("TiTokei"));
-    m_tiTokei->setInterval(500);
-    connect(m_tiTokei, &QTimer::timeout, this, &Mainform::showClock);
+    connect(&m_session, &Session::reservationsChanged, this, &Mainform::renderReservationList);
+    connect(&m_session, &Session::clockTick, this, &Mainform::showClock);
+    m_session.history().setMainWindowShown([this] { return mainWindowShown(); });
 }
 
-Mainform::~Mainform() = default;
+Mainform::~Mainform()
+{
+    m_session.history().setMainWindowShown([] { return false; });
+}
 
 void Mainform::buildControls()
 {
@@ -144,16 +139,10 @@ void Mainform::buildControls()
 
 void Mainform::startUp()
 {
-    stopTimers();
-    LoadSchedule(m_schedule, m_folder, m_clock);
-    LoadSystemNames(m_schedule, m_folder);
     renderSystemList();
-    LoadGroups(m_schedule, m_folder);
-    LoadHistory(m_schedule, m_folder);
     selectSystem(m_schedule.selectedSystem);
     m_laDate->clear();
     m_laTime->clear();
-    startTimers();
     setWindowTitle(QStringLiteral("Zevantor"));
     placeWindow();
 }
@@ -163,7 +152,7 @@ void Mainform::placeWindow()
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize size = frameGeometry().size().expandedTo(sizeHint());
     QPoint position((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
-    const WindowPosition saved = LoadWindowPosition(m_folder);
+    const WindowPosition saved = LoadWindowPosition(m_session.folder());
     const int twips = TwipsPerPixel(*this);
     if (saved.left) {
         position.setX(PlaceWindowEdge(*saved.left / twips, size.width(), screen.width()));
@@ -173,7 +162,7 @@ void Mainform::placeWindow()
     }
     move(position);
 
-    const auto state = LoadWindowState(m_folder).value_or(WindowState::Normal);
+    const auto state = LoadWindowState(m_session.folder()).value_or(WindowState::Normal);
     if (state == WindowState::Minimized) {
         showMinimized();
     } else if (state == WindowState::Maximized) {
@@ -183,36 +172,9 @@ void Mainform::placeWindow()
     }
 }
 
-void Mainform::stopTimers()
-{
-    m_tiCheckPgm->stop();
-    m_tiTokei->stop();
-}
-
-void Mainform::startTimers()
-{
-    m_tiCheckPgm->start(kTickIntervalMs);
-    m_tiTokei->start(kClockIntervalMs);
-}
-
 bool Mainform::mainWindowShown() const
 {
     return isVisible() || isMinimized();
-}
-
-void Mainform::saveHistory()
-{
-    SaveHistory(m_schedule, m_folder);
-}
-
-void Mainform::saveSchedule()
-{
-    SaveSchedule(m_schedule, m_folder);
-}
-
-void Mainform::reservationListChanged()
-{
-    renderReservationList();
 }
 
 void Mainform::selectSystem(int system)
@@ -290,28 +252,29 @@ bool Mainform::eventFilter(QObject* watched, QEvent* event)
 
 void Mainform::closeEvent(QCloseEvent* event)
 {
-    shutDown();
+    if (!m_closed) {
+        m_closed = true;
+        m_session.shutDown();
+        saveWindowFiles();
+        m_session.requestStop();
+    }
     event->accept();
 }
 
-void Mainform::shutDown()
+void Mainform::saveWindowFiles()
 {
-    if (m_shutDown) {
-        return;
-    }
-    m_shutDown = true;
-    stopTimers();
-    SaveSchedule(m_schedule, m_folder);
-    SaveHistory(m_schedule, m_folder);
-
-    SaveWindowState(isMinimized()   ? WindowState::Minimized
-                    : isMaximized() ? WindowState::Maximized
-                                    : WindowState::Normal,
-                    m_folder);
+    DataFolder& folder = m_session.folder();
+    const WindowState state = isMinimized()   ? WindowState::Minimized
+                              : isMaximized() ? WindowState::Maximized
+                                              : WindowState::Normal;
     // The position saved is the normal window's, whatever state it is closed in.
     const QPoint position = isMinimized() || isMaximized() ? normalGeometry().topLeft() : pos();
     const int twips = TwipsPerPixel(*this);
-    SaveWindowPosition(position.x() * twips, position.y() * twips, m_folder);
+    const bool stateSaved = SaveWindowState(state, folder);
+    const bool positionSaved = SaveWindowPosition(position.x() * twips, position.y() * twips, folder);
+    if (!stateSaved || !positionSaved) {
+        qCWarning(lcFiles).noquote() << "could not save the window's state and position in" << folder.path();
+    }
 }
 
 } // namespace quillan

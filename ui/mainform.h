@@ -1,43 +1,33 @@
 #pragma once
 
-#include "scheduler/scheduler.h"
-#include "scheduler/scheduler_host.h"
-
 #include <QWidget>
 
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QTimer;
 
 namespace quillan {
 
 class Clock;
-class DataFolder;
-class MacroRunner;
 class Schedule;
+class Session;
 
-// The program's one permanent window: the system list, the reservation list of the selected
-// system and the clock. It hosts the scheduler's tick and saves everything when it closes.
-class Mainform final : public QWidget, public SchedulerHost
+// The program's one permanent window, a view of the session: the system list, the reservation
+// list of the selected system and the clock. Closing it shuts the session down.
+class Mainform final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Mainform)
 
 public:
-    Mainform(Schedule& schedule, DataFolder& folder, const Clock& clock, MacroRunner& runner,
-             QWidget* parent = nullptr);
+    explicit Mainform(Session& session, QWidget* parent = nullptr);
     ~Mainform() override;
 
-    // Loads the data files, draws the lists, places the window and starts the timers.
+    // Draws the lists of the started session and places and shows the window.
     void startUp();
-
-    void stopTimers() override;
-    void startTimers() override;
-    bool mainWindowShown() const override;
-    void saveHistory() override;
-    void saveSchedule() override;
-    void reservationListChanged() override;
+    // True when the window is visible or minimized; false while it is hidden in the normal
+    // state. History lines name the reservation only then.
+    bool mainWindowShown() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -51,22 +41,19 @@ private:
     void renderReservationList();
     void showClock();
     void placeWindow();
-    void shutDown();
+    void saveWindowFiles();
 
+    Session& m_session;
     Schedule& m_schedule;
-    DataFolder& m_folder;
     const Clock& m_clock;
-    Scheduler m_scheduler;
 
     QListWidget* m_listSys = nullptr;
     QListWidget* m_listPgm = nullptr;
     QLabel* m_laDate = nullptr;
     QLabel* m_laTime = nullptr;
-    QTimer* m_tiCheckPgm = nullptr;
-    QTimer* m_tiTokei = nullptr;
     QString m_shownTime;
     QString m_shownDate;
-    bool m_shutDown = false;
+    bool m_closed = false;
 };
 
 } // namespace quillan

@@ -6,7 +6,7 @@ class QWidget;
 
 namespace quillan {
 
-// Shows the program's messages as modal message boxes over the given window.
+// Shows the program's messages as modal message boxes over the given window, and logs each.
 class MessageBoxPrompter final : public Prompter
 {
 public:
@@ -16,8 +16,13 @@ public:
     bool ask(const QString& title, const QString& text) override;
     void beep() override;
 
+    // For a program on its way out: the boxes open now close, and later messages are only
+    // logged (a question is answered No), so nothing waits for a person any more.
+    void silence();
+
 private:
     QWidget* m_parent;
+    bool m_silenced = false;
 };
 
 } // namespace quillan

@@ -55,13 +55,34 @@ void Rs232c::step()
 {
     // The timer is single-shot: a tick that lets events run while it waits for the unit can
     // never be entered again before it has finished.
+    m_inStep = true;
     const std::optional<int> next = m_executor.tick();
+    m_inStep = false;
     showMessages();
-    if (next) {
-        m_timerStep->start(*next);
-    } else {
+    if (!next) {
+        // The macro reached its end: it counts as run, whatever came meanwhile.
         accept();
+    } else if (m_interruptRequested) {
+        closeInterrupted();
+    } else {
+        m_timerStep->start(*next);
     }
+}
+
+void Rs232c::interrupt()
+{
+    m_interruptRequested = true;
+    // Inside a step (it lets events run while it waits for the unit) the step finishes first.
+    if (!m_inStep && isVisible()) {
+        closeInterrupted();
+    }
+}
+
+void Rs232c::closeInterrupted()
+{
+    m_timerStep->stop();
+    m_interrupted = true;
+    reject();
 }
 
 void Rs232c::showMessages()

@@ -1,6 +1,5 @@
 #include "rs232c_runner.h"
 
-#include "mainform.h"
 #include "rs232c.h"
 
 #include "core/prompter.h"
@@ -8,18 +7,33 @@
 
 namespace quillan {
 
-Rs232cRunner::Rs232cRunner(MacroExecutor& executor, Prompter& prompter, std::function<void()> endProgram)
-    : m_executor(executor), m_prompter(prompter), m_endProgram(std::move(endProgram))
+Rs232cRunner::Rs232cRunner(MacroExecutor& executor, Prompter& prompter, std::function<bool()> stopRequested)
+    : m_executor(executor), m_prompter(prompter), m_stopRequested(std::move(stopRequested))
 {}
 
-void Rs232cRunner::runMacro()
+MacroOutcome Rs232cRunner::run(const MacroRequest&)
 {
-    m_executor.begin(m_mainWindow == nullptr || m_mainWindow->mainWindowShown());
+    if (m_stopRequested()) {
+        return MacroOutcome::Interrupted;
+    }
+    // The executor reads the request from the schedule's current reservation, set by the caller.
+    m_executor.begin();
     Rs232c window(m_executor, m_mainWindow);
+    m_window = &window;
     window.exec();
+    m_window = nullptr;
     if (const std::optional<PortFailure>& failure = m_executor.failure()) {
         m_prompter.message(kPortFailureTitle.toString(), PortFailureMessage(*failure), Prompter::Icon::Critical);
-        m_endProgram();
+        return MacroOutcome::Fatal;
+    }
+    // A window left because the program quits (every event loop ends) did not finish either.
+    return window.result() == QDialog::Accepted ? MacroOutcome::Done : MacroOutcome::Interrupted;
+}
+
+void Rs232cRunner::interrupt()
+{
+    if (m_window != nullptr) {
+        m_window->interrupt();
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QThread>
 
@@ -22,11 +23,12 @@ QByteArray CrLfLines(const QStringList& lines)
     return EncodeSjis(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-bool WaitForText(const test::TempDataFolder& folder, const QString& file, const QString& text, int seconds)
+// The program's log is UTF-8 text.
+bool WaitForLogText(const test::TempDataFolder& folder, const QString& text, int seconds)
 {
     QDeadlineTimer deadline(seconds * 1000);
     while (!deadline.hasExpired()) {
-        if (DecodeSjis(folder.read(file)).contains(text)) {
+        if (QString::fromUtf8(folder.read(QStringLiteral("quillan.log"))).contains(text)) {
             return true;
         }
         QThread::msleep(100);
@@ -34,14 +36,31 @@ bool WaitForText(const test::TempDataFolder& folder, const QString& file, const 
     return false;
 }
 
-// A daily reservation with two runs left, 21:00:08 to 21:00:10 on channel 8, in slot 1 of system 0.
-void WriteReservation(const test::TempDataFolder& home)
+QByteArray ReservationFile(const QString& firstRecord)
 {
-    home.write(
-        QStringLiteral("PGM0.DAT"),
-        CrLfLines({QStringLiteral("20240106210008,20240106210010,0,8,2,1,1,1,1,1,1,1,\"夜のニュース\""),
-                   QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,\"\""), QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,\"\""),
-                   QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,\"\""), QStringLiteral("0")}));
+    const QString empty = QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,\"\"");
+    return CrLfLines({firstRecord, empty, empty, empty, QStringLiteral("0")});
+}
+
+// System 0: a daily reservation with two runs left, 21:00:02 to 21:00:05 on channel 8, whose
+// macros send a learned signal and a preset key. System 1: one from 21:00:06 whose start
+// macro's first step names no device (a warning box) before a second step.
+void WriteData(const test::TempDataFolder& home)
+{
+    home.write(QStringLiteral("PGM0.DAT"),
+               ReservationFile(QStringLiteral("20240106210002,20240106210005,0,8,2,1,1,1,1,1,1,1,\"夜のニュース\"")));
+    home.write(QStringLiteral("PGM1.DAT"),
+               ReservationFile(QStringLiteral("20240106210006,20240106210040,0,1,2,1,1,1,1,1,1,1,\"映画\"")));
+    DataFolder folder(home.path());
+    MacroTables macros(1);
+    macros.learnedSignals[0].setSignal(8, QByteArray("\x21\x22\x00\x40\x00", 5));
+    macros.learnedSignals[0].setSignal(1, QByteArray("\x31\x00\x40\x00", 4));
+    macros.macro(0, MacroKind::Start).steps[0] = {300, 100, 300, QStringLiteral("チャンネル")};
+    macros.macro(0, MacroKind::End).steps[0] = {72, 40, 300, QStringLiteral("ビデオ電源")};
+    macros.macro(1, MacroKind::Start).steps[0] = {3, 1, 300, QStringLiteral("存在しない装置")};
+    macros.macro(1, MacroKind::Start).steps[1] = {300, 1, 300, QStringLiteral("電源")};
+    ASSERT_TRUE(SaveMacros(macros, folder));
+    ASSERT_TRUE(SaveLearnedSignals(macros, folder));
 }
 
 // Starts the built program offscreen on the data folder, its wall clock set to 2024-01-06 21:00:00.
@@ -66,63 +85,51 @@ void StartQuillan(QProcess& quillan, const test::TempDataFolder& home, const QSt
     ASSERT_TRUE(quillan.waitForStarted(10000));
 }
 
-// Waits for the end of the reservation, then stops the program with SIGTERM.
-void WaitForEndAndStop(QProcess& quillan, const test::TempDataFolder& home)
-{
-    const bool ended = WaitForText(home, QStringLiteral("RIREKI.DAT"), QStringLiteral("終了"), 30);
-    quillan.terminate();
-    ASSERT_TRUE(quillan.waitForFinished(15000));
-    EXPECT_EQ(quillan.exitStatus(), QProcess::NormalExit);
-    ASSERT_TRUE(ended) << "no end line in the history";
-}
-
-TEST(QuillanProcessTest, ReservationStartsAndEndsAndIsSavedOnSigterm)
+// One short run of the real program: the first reservation starts and ends and drives the
+// simulated unit; while the second one's macro shows a warning box, SIGTERM arrives. The
+// program must end at once, its macro interrupted, everything saved.
+TEST(QuillanProcessTest, RunsReservationsAndStopsCleanlyOnSigtermBehindAMessageBox)
 {
     test::TempDataFolder home;
-    WriteReservation(home);
-    QProcess quillan;
-    StartQuillan(quillan, home);
-    WaitForEndAndStop(quillan, home);
-
-    const QStringList history = DecodeSjis(home.read(QStringLiteral("RIREKI.DAT"))).split(QStringLiteral("\r\n"));
-    ASSERT_GE(history.size(), 1000);
-    EXPECT_EQ(history[0], QStringLiteral("\"終了 24-01-06 土 21:00:10  8  夜のニュース\""));
-    EXPECT_EQ(history[1], QStringLiteral("\"開始 24-01-06 土 21:00:08  8  夜のニュース\""));
-    EXPECT_EQ(history[2], QStringLiteral("\"\""));
-
-    // One run was counted, and the shutdown saved the next occurrence: tomorrow at 21:00:08.
-    const QStringList records = DecodeSjis(home.read(QStringLiteral("PGM0.DAT"))).split(QStringLiteral("\r\n"));
-    ASSERT_GE(records.size(), 5);
-    EXPECT_EQ(records[0], QStringLiteral("20240107210008,20240107210010,0,8,1,1,1,1,1,1,1,1,\"夜のニュース\""));
-    EXPECT_EQ(records[4], QStringLiteral("0"));
-    EXPECT_TRUE(home.exists(QStringLiteral("Wind_Sta.DAT")));
-}
-
-TEST(QuillanProcessTest, SimulatedUnitReceivesTheMacrosSignals)
-{
-    test::TempDataFolder home;
-    WriteReservation(home);
-    {
-        DataFolder folder(home.path());
-        MacroTables macros(1);
-        macros.learnedSignals[0].setSignal(8, QByteArray("\x21\x22\x00\x40\x00", 5));
-        macros.learnedSignals[0].setSignal(1, QByteArray("\x31\x00\x40\x00", 4));
-        macros.macro(0, MacroKind::Start).steps[0] = {300, 100, 300, QStringLiteral("チャンネル")};
-        macros.macro(0, MacroKind::End).steps[0] = {72, 40, 300, QStringLiteral("ビデオ電源")};
-        ASSERT_TRUE(SaveMacros(macros, folder));
-        ASSERT_TRUE(SaveLearnedSignals(macros, folder));
-    }
-    const QString log = home.filePath(QStringLiteral("unit.log"));
+    WriteData(home);
+    const QString unitLog = home.filePath(QStringLiteral("unit.log"));
     QProcess quillan;
     StartQuillan(quillan, home,
-                 {QStringLiteral("QUILLAN_SIMULATED_UNIT=1"), QStringLiteral("QUILLAN_SIMULATED_UNIT_LOG=") + log});
-    WaitForEndAndStop(quillan, home);
+                 {QStringLiteral("QUILLAN_SIMULATED_UNIT=1"), QStringLiteral("QUILLAN_SIMULATED_UNIT_LOG=") + unitLog});
 
-    // Each macro run begins with the initialisation block; the start macro sends channel 8's
-    // learned signal, the end macro the VTR preset's power key.
+    const bool boxShown = WaitForLogText(home, QStringLiteral("設定エラー"), 30);
+    quillan.terminate();
+    ASSERT_TRUE(quillan.waitForFinished(10000)) << "SIGTERM did not end the program";
+    EXPECT_EQ(quillan.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(quillan.exitCode(), 0);
+    ASSERT_TRUE(boxShown) << "the warning box never came";
+
+    // The second reservation's macro was interrupted: no line of its own, and never a line
+    // written as if the window were hidden.
+    const QStringList history = DecodeSjis(home.read(QStringLiteral("RIREKI.DAT"))).split(QStringLiteral("\r\n"));
+    ASSERT_GE(history.size(), 1000);
+    const QRegularExpression ended(QStringLiteral("^\"終了 24-01-06 土 21:00:0[5-9]  8  夜のニュース\"$"));
+    const QRegularExpression started(QStringLiteral("^\"開始 24-01-06 土 21:00:0[2-4]  8  夜のニュース\"$"));
+    EXPECT_TRUE(ended.match(history[0]).hasMatch()) << history[0].toStdString();
+    EXPECT_TRUE(started.match(history[1]).hasMatch()) << history[1].toStdString();
+    EXPECT_EQ(history[2], QStringLiteral("\"\""));
+
+    // One run of the first was counted and its next occurrence saved; the second is not running.
+    const QStringList first = DecodeSjis(home.read(QStringLiteral("PGM0.DAT"))).split(QStringLiteral("\r\n"));
+    ASSERT_GE(first.size(), 5);
+    EXPECT_EQ(first[0], QStringLiteral("20240107210002,20240107210005,0,8,1,1,1,1,1,1,1,1,\"夜のニュース\""));
+    EXPECT_EQ(first[4], QStringLiteral("0"));
+    const QStringList second = DecodeSjis(home.read(QStringLiteral("PGM1.DAT"))).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(second[0], QStringLiteral("20240106210006,20240106210040,0,1,2,1,1,1,1,1,1,1,\"映画\""));
+    EXPECT_TRUE(home.exists(QStringLiteral("Wind_Sta.DAT")));
+
+    // Each macro run begins with the initialisation block; the first reservation's start macro
+    // sends channel 8's learned signal, its end macro the VTR preset's power key. The second
+    // one's macro stopped before its second step.
     EXPECT_EQ(QString::fromLatin1(home.read(QStringLiteral("unit.log"))).split(u'\n', Qt::SkipEmptyParts),
               (QStringList{QStringLiteral("learned 4 0C 00 40 00"), QStringLiteral("learned 5 21 22 00 40 00"),
-                           QStringLiteral("learned 4 0C 00 40 00"), QStringLiteral("preset 72 16")}));
+                           QStringLiteral("learned 4 0C 00 40 00"), QStringLiteral("preset 72 16"),
+                           QStringLiteral("learned 4 0C 00 40 00")}));
 }
 
 } // namespace

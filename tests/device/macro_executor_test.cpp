@@ -60,7 +60,7 @@ protected:
     // Runs the macro as its window would: one tick per interval, the clock moving meanwhile.
     std::vector<SendTimes> run()
     {
-        executor.begin(true);
+        executor.begin();
         std::vector<SendTimes> sends;
         std::optional<int> interval = MacroExecutor::kFirstTickMs;
         for (int ticks = 0; interval && ticks < 100000; ++ticks) {
@@ -90,7 +90,7 @@ protected:
     MacroTables macros;
     ConversionOptions recording;
     RecordingMailer mailer;
-    MacroExecutor executor{schedule, macros, link, prompter, recording, mailer};
+    MacroExecutor executor{schedule, macros, link, prompter, history, recording, mailer};
 };
 
 struct ChannelCase

@@ -18,12 +18,13 @@ class SynchronousRunner final : public MacroRunner
 public:
     SynchronousRunner(MacroExecutor& executor, EventPump& pump) : m_executor(executor), m_pump(pump) {}
 
-    void runMacro() override
+    MacroOutcome run(const MacroRequest&) override
     {
-        m_executor.begin(true);
+        m_executor.begin();
         for (std::optional<int> interval = MacroExecutor::kFirstTickMs; interval; interval = m_executor.tick()) {
             m_pump.sleep(*interval);
         }
+        return m_executor.failure() ? MacroOutcome::Fatal : MacroOutcome::Done;
     }
 
 private:
@@ -66,10 +67,10 @@ TEST_F(ScheduledMacroTest, StartAndEndMacrosSendTheirSignalsInOrder)
 
     ConversionOptions recording;
     NoMail mail;
-    MacroExecutor executor(schedule, macros, link, prompter, recording, mail);
+    MacroExecutor executor(schedule, macros, link, prompter, history, recording, mail);
     SynchronousRunner runner(executor, pump);
     test::IdleSchedulerHost host;
-    Scheduler scheduler(schedule, clock, runner, host, nullptr);
+    Scheduler scheduler(schedule, clock, runner, host, history, nullptr);
 
     clock.set(TimeCode{20240108205959});
     scheduler.tick();

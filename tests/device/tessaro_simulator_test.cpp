@@ -13,7 +13,7 @@ TEST_F(UnitLinkTest, SimulatorLogsEveryTransmittedSignalToItsFile)
     const QString logPath = folder.filePath(QStringLiteral("unit.log"));
     TessaroSimulator logged(logPath);
     logged.open(1);
-    UnitLink loggedLink(logged, clock, pump, prompter, schedule);
+    UnitLink loggedLink(logged, clock, pump, prompter, history);
     loggedLink.setUnitInUse(true);
     for (const UnitStep& step : ArmingSequence(ArmMode::Transmit)) {
         loggedLink.runStep(step);

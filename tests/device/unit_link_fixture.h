@@ -3,6 +3,7 @@
 #include "core/schedule.h"
 #include "device/tessaro_simulator.h"
 #include "device/unit_protocol.h"
+#include "scheduler/history_log.h"
 #include "support/fake_clock.h"
 #include "support/fake_event_pump.h"
 #include "support/scripted_prompter.h"
@@ -72,8 +73,9 @@ protected:
     FakeEventPump pump{clock};
     ScriptedPrompter prompter;
     Schedule schedule{1, 4};
+    HistoryLog history{schedule};
     TessaroSimulator unit;
-    UnitLink link{unit, clock, pump, prompter, schedule};
+    UnitLink link{unit, clock, pump, prompter, history};
 };
 
 } // namespace quillan::test

@@ -29,7 +29,7 @@ TEST_F(UnitLinkTest, WakeUnitSendsTheWakeByteAndWaitsForCarrierDetect)
         asleep.open(1);
         asleep.setWakeDelay(c.wakeDelay);
         FakeEventPump wakePump(clock);
-        UnitLink wakeLink(asleep, clock, wakePump, prompter, schedule);
+        UnitLink wakeLink(asleep, clock, wakePump, prompter, history);
         wakeLink.setUnitInUse(true);
 
         EXPECT_TRUE(wakeLink.WakeUnit());
@@ -157,7 +157,7 @@ TEST_F(UnitLinkTest, RepliesWithoutResendLeaveTheirHistoryCode)
 
 TEST_F(UnitLinkTest, HistoryLineOfAHiddenMainWindowSaysTestTransmission)
 {
-    link.setMainWindowShown([] { return false; });
+    history.setMainWindowShown([] { return false; });
     armForTransmitting();
     unit.scriptReplies(1, "E");
     link.SendLearnedSignal(LearnedSignal(5));
@@ -291,7 +291,7 @@ TEST_F(UnitLinkTest, PortFailureInsideASendIsReportedUpward)
         TessaroSimulator failing;
         ScriptedPrompter quiet;
         schedule.historyLines.clear();
-        UnitLink failingLink(failing, clock, pump, quiet, schedule);
+        UnitLink failingLink(failing, clock, pump, quiet, history);
         failingLink.setUnitInUse(true);
         failingLink.setResendEnabled(1);
         failing.open(1);

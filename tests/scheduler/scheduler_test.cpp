@@ -1,5 +1,6 @@
 #include "scheduler/scheduler.h"
 
+#include "scheduler/history_log.h"
 #include "scheduler/macro_runner.h"
 #include "scheduler/next_occurrence.h"
 #include "scheduler/scheduler_host.h"
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,7 +35,6 @@ public:
         m_log.push_back("startTimers");
         ++passes;
     }
-    bool mainWindowShown() const override { return true; }
     void saveHistory() override { m_log.push_back("saveHistory"); }
     void saveSchedule() override { m_log.push_back("saveSchedule"); }
     void reservationListChanged() override { m_log.push_back("listChanged"); }
@@ -51,20 +53,27 @@ public:
         : m_schedule(schedule), m_clock(clock), m_log(log)
     {}
 
-    void runMacro() override
+    MacroOutcome run(const MacroRequest& request) override
     {
-        const bool start = m_schedule.currentMacroKind == MacroKind::Start;
-        const std::string run = (start ? "start " : "end ") + std::to_string(m_schedule.currentSystem) + "/" +
-                                std::to_string(m_schedule.currentReservation);
+        // The executor reads the reservation from the schedule: it must say the same.
+        EXPECT_EQ(request.system, m_schedule.currentSystem);
+        EXPECT_EQ(request.slot, m_schedule.currentReservation);
+        EXPECT_EQ(request.kind, m_schedule.currentMacroKind);
+        const bool start = request.kind == MacroKind::Start;
+        const std::string run =
+            (start ? "start " : "end ") + std::to_string(request.system) + "/" + std::to_string(request.slot);
         m_log.push_back(run);
         runs.push_back(run);
         m_clock.advanceSeconds(macroSeconds);
         if (refreshesNow) {
             m_schedule.now = m_clock.now();
         }
+        const auto planned = outcomes.find(run);
+        return planned == outcomes.end() ? MacroOutcome::Done : planned->second;
     }
 
     std::vector<std::string> runs;
+    std::map<std::string, MacroOutcome> outcomes; // by run, Done when not named
     int macroSeconds = 0;
     bool refreshesNow = false; // as a macro that reads the shared time for its own use
 
@@ -80,6 +89,9 @@ public:
     bool sendPendingMail() override
     {
         events.push_back("send " + std::to_string(tickNumber));
+        if (duringSend) {
+            duringSend();
+        }
         return nothingPending;
     }
     bool pollEnabled() const override { return enabled; }
@@ -99,6 +111,7 @@ public:
     int interval = 5;
     bool allowed = true;
     bool nothingPending = true;
+    std::function<void()> duringSend;
     std::function<void()> duringPoll;
 };
 
@@ -121,6 +134,8 @@ struct Rig
         r.comment = QStringLiteral("ニュース");
         NormalizeEnd(schedule, system, slot);
         ComputeFireTimes(schedule, system, slot);
+        // A running one has been started with these times.
+        r.startedFireStart = running == 1 ? r.fireStart : TimeCode{};
         return r;
     }
 
@@ -144,7 +159,8 @@ struct Rig
     RecordingHost host{log};
     RecordingRunner runner{schedule, clock, log};
     FakeMail mail;
-    Scheduler scheduler{schedule, clock, runner, host, &mail};
+    HistoryLog history{schedule};
+    Scheduler scheduler{schedule, clock, runner, host, history, &mail};
 };
 
 class SchedulerTest : public testing::Test, public Rig
@@ -163,7 +179,8 @@ TEST_F(SchedulerTest, StartsAtFireStartThenEndsAtFireEnd)
     EXPECT_TRUE(runner.runs.empty());
     log.clear();
     tickAt(20240106205950);
-    EXPECT_EQ(log, (Log{"stopTimers", "stopTimers", "start 0/1", "saveHistory", "listChanged", "saveSchedule",
+    // The schedule is saved before the history.
+    EXPECT_EQ(log, (Log{"stopTimers", "stopTimers", "start 0/1", "listChanged", "saveSchedule", "saveHistory",
                         "startTimers"}));
     EXPECT_EQ(schedule.at(0, 1).running, 1);
     EXPECT_EQ(schedule.historyLines[0], QStringLiteral("開始 24-01-06 土 20:59:50  3  ニュース"));
@@ -173,7 +190,7 @@ TEST_F(SchedulerTest, StartsAtFireStartThenEndsAtFireEnd)
     log.clear();
     tickAt(20240106220005);
     // The ended occurrence is saved as it was; the move to the next day follows the save.
-    EXPECT_EQ(log, (Log{"stopTimers", "stopTimers", "end 0/1", "saveHistory", "listChanged", "saveSchedule",
+    EXPECT_EQ(log, (Log{"stopTimers", "stopTimers", "end 0/1", "listChanged", "saveSchedule", "saveHistory",
                         "listChanged", "startTimers"}));
     const Reservation& r = schedule.at(0, 1);
     EXPECT_EQ(r.running, 0);
@@ -405,28 +422,119 @@ TEST_F(SchedulerTest, PollWaitsForAllowedTimeAndForPendingMail)
     EXPECT_EQ(mail.events, (std::vector<std::string>{"send 5", "send 7", "poll 7"}));
 }
 
-TEST_F(SchedulerTest, TicksDuringAPollRunNoPass)
+TEST_F(SchedulerTest, TicksDuringMailWorkRunNoPass)
 {
-    mail.enabled = true;
-    mail.interval = 0;
-    int passesDuringPoll = -1;
-    mail.duringPoll = [&] {
-        const int before = host.passes;
-        clock.advanceSeconds(1);
-        scheduler.tick();
-        passesDuringPoll = host.passes - before;
+    // Sends and polls let events through; a timer tick among them finds the scheduler at work.
+    struct Case
+    {
+        const char* what;
+        std::function<void()> FakeMail::*hook;
+        std::vector<std::string> events;
     };
-    tickNumber(1);
-    tickNumber(2);
-    EXPECT_EQ(mail.events, (std::vector<std::string>{"send 2", "poll 2"}));
-    EXPECT_EQ(passesDuringPoll, 0);
-    const int passes = host.passes;
-    // The second seen during the poll has been used up.
-    scheduler.tick();
-    EXPECT_EQ(host.passes, passes);
-    clock.advanceSeconds(1);
-    scheduler.tick();
-    EXPECT_EQ(host.passes, passes + 1);
+    const Case cases[] = {
+        {"send", &FakeMail::duringSend, {"send 61"}},
+        {"poll", &FakeMail::duringPoll, {"send 61", "send 61", "poll 61"}},
+    };
+    for (const Case& c : cases) {
+        Rig rig(1, 2, 20240106200000);
+        rig.mail.enabled = c.hook == &FakeMail::duringPoll;
+        rig.mail.interval = 59;
+        int passesInside = -1;
+        rig.mail.*(c.hook) = [&rig, &passesInside] {
+            const int before = rig.host.passes;
+            rig.clock.advanceSeconds(1);
+            rig.scheduler.tick();
+            rig.clock.advanceSeconds(1);
+            rig.scheduler.tick();
+            passesInside = rig.host.passes - before;
+        };
+        for (int n = 1; n <= 61; ++n) {
+            rig.tickNumber(n);
+        }
+        EXPECT_EQ(rig.mail.events, c.events) << c.what;
+        EXPECT_EQ(passesInside, 0) << c.what;
+        // The second reached during the work gets its pass once the work is over.
+        const int passes = rig.host.passes;
+        rig.mail.*(c.hook) = nullptr;
+        rig.scheduler.tick();
+        EXPECT_EQ(rig.host.passes, passes + 1) << c.what;
+    }
+}
+
+TEST_F(SchedulerTest, MacroThatDidNotFinishStopsThePass)
+{
+    struct Case
+    {
+        std::string failing;
+        MacroOutcome outcome;
+    };
+    const Case cases[] = {
+        {"start 1/1", MacroOutcome::Interrupted},
+        {"start 1/1", MacroOutcome::Fatal},
+        {"end 0/1", MacroOutcome::Interrupted},
+        {"end 0/1", MacroOutcome::Fatal},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.failing + (c.outcome == MacroOutcome::Fatal ? " fatal" : " interrupted");
+        // A start and an end both due in this second.
+        Rig rig(1, 2, 20240106210000);
+        rig.put(0, 1, 20240106200000, 210000, 1);
+        rig.put(1, 1, 20240106210000, 220000);
+        rig.runner.outcomes[c.failing] = c.outcome;
+
+        rig.clock.set(At(20240106210000));
+        EXPECT_EQ(rig.scheduler.tick(), c.outcome) << what;
+
+        const bool startFailed = c.failing.starts_with("start");
+        const std::vector<std::string> runs =
+            startFailed ? std::vector<std::string>{"start 1/1"} : std::vector<std::string>{"start 1/1", "end 0/1"};
+        EXPECT_EQ(rig.runner.runs, runs) << what;
+        EXPECT_EQ(rig.schedule.at(1, 1).running, startFailed ? 0 : 1) << what;
+        EXPECT_EQ(rig.schedule.at(0, 1).running, 1) << what;
+        EXPECT_EQ(rig.schedule.at(0, 1).remaining, 5) << what;
+        // Only a finished macro leaves a history line and a save; nothing moves on, nothing restarts.
+        EXPECT_EQ(rig.schedule.historyLines[0].left(2), startFailed ? QString() : QStringLiteral("開始")) << what;
+        EXPECT_TRUE(rig.schedule.historyLines[1].isEmpty()) << what;
+        const auto saves = std::count(rig.log.begin(), rig.log.end(), "saveSchedule");
+        EXPECT_EQ(saves, startFailed ? 0 : 1) << what;
+        EXPECT_EQ(rig.host.passes, 0) << what;
+    }
+}
+
+TEST_F(SchedulerTest, WallClockSteppingBackDoesNotEndARunningReservation)
+{
+    struct Case
+    {
+        const char* what;
+        std::int64_t start;
+        int endTimeOfDay;
+        std::int64_t stepAt;
+        std::int64_t stepTo;
+    };
+    const Case cases[] = {
+        {"a correction of 30 s", 20240106210000, 213000, 20240106210010, 20240106205940},
+        {"summer time ending", 20241027023000, 33000, 20241027030000, 20241027020000},
+    };
+    for (const Case& c : cases) {
+        Rig rig(0, 2, c.start);
+        rig.put(0, 1, c.start, c.endTimeOfDay);
+        rig.scheduler.tick();
+        ASSERT_EQ(rig.runner.runs, (std::vector<std::string>{"start 0/1"})) << c.what;
+        while (rig.clock.now() < At(c.stepAt)) {
+            rig.clock.advanceSeconds(1);
+            rig.scheduler.tick();
+        }
+        rig.clock.set(At(c.stepTo));
+        rig.scheduler.tick();
+        const TimeCode end = rig.schedule.at(0, 1).fireEnd;
+        while (rig.clock.now() <= end) {
+            rig.clock.advanceSeconds(1);
+            rig.scheduler.tick();
+        }
+        EXPECT_EQ(rig.runner.runs, (std::vector<std::string>{"start 0/1", "end 0/1"})) << c.what;
+        EXPECT_EQ(rig.schedule.at(0, 1).remaining, 4) << c.what;
+        EXPECT_EQ(rig.schedule.at(0, 1).running, 0) << c.what;
+    }
 }
 
 } // namespace

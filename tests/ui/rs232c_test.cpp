@@ -10,11 +10,14 @@
 #include "device/tessaro_simulator.h"
 #include "device/unit_protocol.h"
 #include "device/unit_sequences.h"
+#include "scheduler/history_log.h"
 #include "support/scripted_prompter.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -45,18 +48,21 @@ protected:
         macros.macro(0, MacroKind::Start).steps[0] = {300, 1, 100, QStringLiteral("  電源  ")};
     }
 
+    MacroOutcome runStartMacro() { return runner.run({0, 1, MacroKind::Start}); }
+
     Schedule schedule{0, 2};
     MacroTables macros{0};
     SystemClock clock;
     QtEventPump pump;
     test::ScriptedPrompter prompter;
     TessaroSimulator unit;
-    UnitLink link{unit, clock, pump, prompter, schedule};
+    HistoryLog history{schedule};
+    UnitLink link{unit, clock, pump, prompter, history};
     ConversionOptions recording;
     CountingMail mail;
-    MacroExecutor executor{schedule, macros, link, prompter, recording, mail};
-    int endRequests = 0;
-    Rs232cRunner runner{executor, prompter, [this] { ++endRequests; }};
+    MacroExecutor executor{schedule, macros, link, prompter, history, recording, mail};
+    std::function<bool()> stopRequested = [] { return false; };
+    Rs232cRunner runner{executor, prompter, [this] { return stopRequested(); }};
 };
 
 TEST_F(Rs232cTest, ShowsTheRunAndClosesWhenTheMacroIsDone)
@@ -79,7 +85,7 @@ TEST_F(Rs232cTest, ShowsTheRunAndClosesWhenTheMacroIsDone)
         }
     });
     watcher.start(20);
-    runner.runMacro();
+    EXPECT_EQ(runStartMacro(), MacroOutcome::Done);
     watcher.stop();
 
     EXPECT_TRUE(seen.contains(QStringLiteral("ニュース７時")));
@@ -88,18 +94,46 @@ TEST_F(Rs232cTest, ShowsTheRunAndClosesWhenTheMacroIsDone)
     ASSERT_EQ(unit.transmitted().size(), 2u);
     EXPECT_EQ(unit.transmitted()[1].bytes, QByteArray("\x11", 1) + kEndMark);
     EXPECT_EQ(mail.sent, 1);
-    EXPECT_EQ(endRequests, 0);
 }
 
-TEST_F(Rs232cTest, PortFailureIsShownAndEndsTheProgram)
+TEST_F(Rs232cTest, PortFailureIsShownAndIsFatal)
 {
     unit.failWrites(1, 8002); // the wake byte goes out, "r" fails
-    runner.runMacro();
+    EXPECT_EQ(runStartMacro(), MacroOutcome::Fatal);
     ASSERT_EQ(prompter.prompts().size(), 1u);
     EXPECT_EQ(prompter.prompts()[0].title, QStringLiteral("エラー発生"));
     EXPECT_TRUE(prompter.prompts()[0].text.startsWith(QStringLiteral("ERROR CODE = 8002:")));
-    EXPECT_EQ(endRequests, 1);
     EXPECT_EQ(mail.sent, 0);
+}
+
+TEST_F(Rs232cTest, InterruptEndsTheMacroAfterTheCurrentStep)
+{
+    macros.learnedSignals[0].setSignal(2, QByteArray("\x22", 1) + kEndMark);
+    macros.macro(0, MacroKind::Start).steps[0].intervalMs = 3000;
+    macros.macro(0, MacroKind::Start).steps[1] = {300, 2, 100, QStringLiteral("入力切替")};
+    // The stop comes in the pause after the first step's signal went out.
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [this] {
+        if (unit.transmitted().size() >= 2) {
+            runner.interrupt();
+        }
+    });
+    watcher.start(5);
+
+    EXPECT_EQ(runStartMacro(), MacroOutcome::Interrupted);
+    watcher.stop();
+    ASSERT_EQ(unit.transmitted().size(), 2u);
+    EXPECT_EQ(unit.transmitted()[1].bytes, QByteArray("\x11", 1) + kEndMark);
+    EXPECT_EQ(mail.sent, 0);
+    EXPECT_TRUE(schedule.historyLines[0].isEmpty());
+}
+
+TEST_F(Rs232cTest, NoMacroStartsOnceTheProgramIsStopping)
+{
+    stopRequested = [] { return true; };
+    EXPECT_EQ(runStartMacro(), MacroOutcome::Interrupted);
+    EXPECT_TRUE(unit.transmitted().empty());
+    EXPECT_TRUE(unit.trace().isEmpty());
 }
 
 } // namespace

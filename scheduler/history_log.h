@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace quillan {
+
+class Schedule;
+
+// Writes history lines about the current reservation, for the scheduler, the unit link and the
+// macro executor alike. A line names the reservation only while the main window is shown; the
+// window answers that question, everyone else just appends.
+class HistoryLog
+{
+public:
+    explicit HistoryLog(Schedule& schedule);
+
+    // Until a window answers, the main window counts as shown.
+    void setMainWindowShown(std::function<bool()> query);
+    void append(const QString& tag);
+
+private:
+    Schedule& m_schedule;
+    std::function<bool()> m_mainWindowShown;
+};
+
+} // namespace quillan

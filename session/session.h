@@ -1,0 +1,109 @@
+#pragma once
+
+#include "scheduler/scheduler_host.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QLockFile;
+class QTimer;
+
+namespace quillan {
+
+class Clock;
+class DataFolder;
+class HistoryLog;
+class MacroRunner;
+class MacroTables;
+class Prompter;
+class Schedule;
+class Scheduler;
+
+// What the program does between its start and its end, without any window: opening the data
+// folder, loading the tables, running the scheduler on its timers, saving, and stopping
+// cleanly. The main window is a view of it.
+class Session final : public QObject, private SchedulerHost
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Session)
+
+public:
+    Session(DataFolder& folder, const Clock& clock, Prompter& prompter, QObject* parent = nullptr);
+    ~Session() override;
+
+    // Makes sure the data folder can be used, takes the one-copy lock, sizes and creates the
+    // tables. On failure returns the message to show; the program then ends without having
+    // written anything.
+    std::optional<QString> open();
+    // Loads the data files into the tables and starts the timers. After open().
+    void start(MacroRunner& runner);
+    // Saves the schedule and the history; once only.
+    void shutDown();
+
+    // Asks the program to end (a signal, a window closing). A macro running now stops after
+    // its current step; finished() follows once nothing runs any more.
+    void requestStop();
+    bool stopRequested() const { return m_stopRequested; }
+
+    DataFolder& folder() { return m_folder; }
+    const Clock& clock() const { return m_clock; }
+    Schedule& schedule() { return *m_schedule; }
+    MacroTables& macros() { return *m_macros; }
+    HistoryLog& history() { return *m_history; }
+
+    // One pass of the scheduler's tick, as its timer runs it.
+    void tick();
+
+Q_SIGNALS:
+    void reservationsChanged();
+    // The clock display should look at the time again.
+    void clockTick();
+    // A stop was asked for: message boxes should close and no new ones open.
+    void stopping();
+    // Nothing runs any more and the program should end, through the normal shutdown.
+    void finished();
+
+private:
+    struct SaveWatch
+    {
+        const char* logName;
+        QString shownName;
+        bool failing = false;
+    };
+
+    void stopTimers() override;
+    void startTimers() override;
+    void saveHistory() override;
+    void saveSchedule() override;
+    void reservationListChanged() override;
+
+    std::optional<QString> prepareFolder();
+    void loadDataFiles();
+    // A failed save is logged every time and shown once, until a save of the same kind succeeds.
+    void reportSave(bool saved, SaveWatch& watch);
+    void finish();
+
+    DataFolder& m_folder;
+    const Clock& m_clock;
+    Prompter& m_prompter;
+
+    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<Schedule> m_schedule;
+    std::unique_ptr<MacroTables> m_macros;
+    std::unique_ptr<HistoryLog> m_history;
+    std::unique_ptr<Scheduler> m_scheduler;
+    QTimer* m_tiCheckPgm = nullptr;
+    QTimer* m_tiTokei = nullptr;
+
+    SaveWatch m_scheduleSave{"schedule", QStringLiteral("予約"), false};
+    SaveWatch m_historySave{"history", QStringLiteral("履歴"), false};
+    bool m_passRunning = false;
+    bool m_stopRequested = false;
+    bool m_finished = false;
+    bool m_shutDown = false;
+};
+
+} // namespace quillan

@@ -1,5 +1,6 @@
 #include "data_folder.h"
 
+#include "data_folder_location.h"
 #include "log.h"
 #include "whole_file_writer.h"
 
@@ -8,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <utility>
@@ -57,8 +59,13 @@ DataFolder::DataFolder(QString path) : m_path(std::move(path))
 
 QString DataFolder::DefaultPath()
 {
-    const QString home = qEnvironmentVariable("QUILLAN_HOME");
-    return home.isEmpty() ? QCoreApplication::applicationDirPath() : home;
+    const QString path = ChooseDataFolder(qEnvironmentVariable("QUILLAN_HOME"), QCoreApplication::applicationDirPath(),
+                                          QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                              .filePath(QStringLiteral("quillan")));
+    if (!QDir().mkpath(path)) {
+        qCWarning(lcFiles) << "Cannot create the data folder" << path;
+    }
+    return path;
 }
 
 std::optional<QByteArray> DataFolder::read(const QString& name) const

@@ -21,7 +21,8 @@ class DataFolder
 public:
     explicit DataFolder(QString path);
 
-    // QUILLAN_HOME when it is set and not empty, otherwise the folder of the executable.
+    // The folder ChooseDataFolder picks for this program and user; the per-user folder is
+    // created when it does not exist yet.
     static QString DefaultPath();
 
     const QString& path() const { return m_path; }

@@ -1,10 +1,12 @@
 #include "core/data_folder.h"
+#include "core/data_folder_location.h"
 
 #include "support/temp_data_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -28,18 +30,35 @@ QStringList FilesIn(const TempDataFolder& temp)
     return names;
 }
 
-TEST(DataFolderTest, DefaultPathIsQuillanHomeWhenSetElseTheExecutablesFolder)
+// Sets an environment variable for one scope, or unsets it for a null value.
+class ScopedEnvironment
 {
-    const QByteArray saved = qgetenv("QUILLAN_HOME");
-    qputenv("QUILLAN_HOME", "/some/home");
-    EXPECT_EQ(DataFolder::DefaultPath(), QStringLiteral("/some/home"));
-    qputenv("QUILLAN_HOME", "");
-    EXPECT_EQ(DataFolder::DefaultPath(), QCoreApplication::applicationDirPath());
-    qunsetenv("QUILLAN_HOME");
-    EXPECT_EQ(DataFolder::DefaultPath(), QCoreApplication::applicationDirPath());
-    if (!saved.isNull()) {
-        qputenv("QUILLAN_HOME", saved);
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value) : m_name(name), m_saved(qgetenv(name))
+    {
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
     }
+    ~ScopedEnvironment() { m_saved.isNull() ? qunsetenv(m_name) : qputenv(m_name, m_saved); }
+
+private:
+    const char* m_name;
+    QByteArray m_saved;
+};
+
+TEST(DataFolderTest, DefaultPathCreatesThePerUserFolderOnFirstStart)
+{
+    if (HoldsProgramData(QCoreApplication::applicationDirPath())) {
+        GTEST_SKIP() << "the test executable's folder holds data files, so it is the data folder";
+    }
+    TempDataFolder temp;
+    const ScopedEnvironment home("QUILLAN_HOME", QByteArray(""));
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", QFile::encodeName(temp.filePath(QStringLiteral("share"))));
+    const QString expected = temp.filePath(QStringLiteral("share/quillan"));
+
+    EXPECT_EQ(DataFolder::DefaultPath(), expected);
+    EXPECT_TRUE(QFileInfo(expected).isDir());
+    // The second start finds it.
+    EXPECT_EQ(DataFolder::DefaultPath(), expected);
 }
 
 TEST(DataFolderTest, WritesReadsAndRemovesWholeFiles)

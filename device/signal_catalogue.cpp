@@ -2,7 +2,6 @@
 
 #include "preset_codes.h"
 
-#include <algorithm>
 #include <array>
 #include <iterator>
 

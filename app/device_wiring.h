@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/recording_control.h"
+#include "core/comment_mailer.h"
 
 #include <memory>
 

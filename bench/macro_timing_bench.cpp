@@ -2,6 +2,7 @@
 // real event loop and the simulated unit: the next step's signal should go out the step's
 // interval less 50 ms after the previous signal was answered.
 #include "core/clock.h"
+#include "core/comment_mailer.h"
 #include "core/prompter.h"
 #include "core/qt_event_pump.h"
 #include "core/schedule.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "recording_control.h"
+#include "core/conversion_choices.h"
+#include "core/recording_control.h"
 
 namespace quillan {
 
@@ -13,16 +14,10 @@ public:
     void resetConversionOptions() override;
     void runInternalStep(int signal) override;
 
-    const QString& fs44Mode() const { return m_fs44Mode; }
-    const QString& deEmphasis() const { return m_deEmphasis; }
-    const QString& normalize() const { return m_normalize; }
-    const QString& outputKind() const { return m_outputKind; }
+    const ConversionChoices& choices() const { return m_choices; }
 
 private:
-    QString m_fs44Mode = QStringLiteral("9");
-    QString m_deEmphasis = QStringLiteral("0");
-    QString m_normalize = QStringLiteral("0");
-    QString m_outputKind = QStringLiteral("WAVE");
+    ConversionChoices m_choices;
 };
 
 } // namespace quillan

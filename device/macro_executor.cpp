@@ -1,11 +1,12 @@
 #include "macro_executor.h"
 
 #include "macro_store.h"
-#include "recording_control.h"
 #include "serial_port.h"
 #include "unit_sequences.h"
 
+#include "core/comment_mailer.h"
 #include "core/prompter.h"
+#include "core/recording_control.h"
 #include "core/text_fit.h"
 #include "scheduler/history_log.h"
 

@@ -2,6 +2,8 @@
 
 #include "line_settings.h"
 
+#include "core/log.h"
+
 #include <QDeadlineTimer>
 #include <QSerialPortInfo>
 #include <QStringList>
@@ -344,6 +346,9 @@ bool QtSerialPort::fail(int number, const QString& description)
 {
     m_error = number;
     m_errorDescription = description;
+    const QString port = m_port.portName().isEmpty() ? QStringLiteral("(none chosen)") : m_port.portName();
+    qCWarning(lcDevice).noquote()
+        << QStringLiteral("Serial port %1: error %2, %3").arg(port).arg(number).arg(description);
     return false;
 }
 

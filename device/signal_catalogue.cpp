@@ -2,7 +2,6 @@
 
 #include "preset_codes.h"
 
-#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -43,36 +42,6 @@ constexpr int kTvCount = static_cast<int>(std::size(kPresetTvs));
 constexpr int kVtrCount = static_cast<int>(std::size(kPresetVtrs));
 constexpr int kRemoteEntry = kTvCount + kVtrCount; // the first learned remote's entry
 
-const RecordingFormat kFormats[] = {
-    {1, 48000, 2, 16, u"48000Hz Stereo 16bit", u"48S16"},  {2, 44100, 2, 16, u"44100Hz Stereo 16bit", u"44S16"},
-    {3, 32000, 2, 16, u"32000Hz Stereo 16bit", u"32S16"},  {4, 22050, 2, 16, u"22050Hz Stereo 16bit", u"22S16"},
-    {5, 11025, 2, 16, u"11025Hz Stereo 16bit", u"11S16"},  {6, 8000, 2, 16, u" 8000Hz Stereo 16bit", u" 8S16"},
-    {11, 48000, 1, 16, u"48000Hz Mono   16bit", u"48M16"}, {12, 44100, 1, 16, u"44100Hz Mono   16bit", u"44M16"},
-    {13, 32000, 1, 16, u"32000Hz Mono   16bit", u"32M16"}, {14, 22050, 1, 16, u"22050Hz Mono   16bit", u"22M16"},
-    {15, 11025, 1, 16, u"11025Hz Mono   16bit", u"11M16"}, {16, 8000, 1, 16, u" 8000Hz Mono   16bit", u" 8M16"},
-    {21, 48000, 2, 8, u"48000Hz Stereo  8bit", u"48S 8"},  {22, 44100, 2, 8, u"44100Hz Stereo  8bit", u"44S 8"},
-    {23, 32000, 2, 8, u"32000Hz Stereo  8bit", u"32S 8"},  {24, 22050, 2, 8, u"22050Hz Stereo  8bit", u"22S 8"},
-    {25, 11025, 2, 8, u"11025Hz Stereo  8bit", u"11S 8"},  {26, 8000, 2, 8, u" 8000Hz Stereo  8bit", u" 8S 8"},
-    {31, 48000, 1, 8, u"48000Hz Mono    8bit", u"48M 8"},  {32, 44100, 1, 8, u"44100Hz Mono    8bit", u"44M 8"},
-    {33, 32000, 1, 8, u"32000Hz Mono    8bit", u"32M 8"},  {34, 22050, 1, 8, u"22050Hz Mono    8bit", u"22M 8"},
-    {35, 11025, 1, 8, u"11025Hz Mono    8bit", u"11M 8"},  {36, 8000, 1, 8, u" 8000Hz Mono    8bit", u" 8M 8"},
-};
-constexpr int kFormatCount = static_cast<int>(std::size(kFormats));
-
-struct OutputKind
-{
-    const char16_t* listText;
-    const char16_t* shortText;
-};
-
-constexpr int kFirstKind = 2;
-const OutputKind kKinds[] = {
-    {u"WAVE", u"WAV     "},      {u"MP3a", u"MP3a    "},      {u"WAVE+MP3a", u"WAV+MP3a"},
-    {u"MP3b", u"MP3b    "},      {u"WAVE+MP3b", u"WAV+MP3b"}, {u"WMAa", u"WMAa    "},
-    {u"WAVE+WMAa", u"WAV+WMAa"}, {u"WMAb", u"WMAb    "},      {u"WAVE+WMAb", u"WAV+WMAb"},
-};
-constexpr int kKindCount = static_cast<int>(std::size(kKinds));
-
 struct FixedSignal
 {
     int code;
@@ -97,7 +66,7 @@ const FixedSignal kConversionEntries[] = {
     {signal_code::kFs44High, u"Fs44Convert High    "},   {signal_code::kFs44VeryHigh, u"Fs44Convert VeryHigh"},
     {signal_code::kDeEmphasis, u"DeEmphasis          "}, {signal_code::kNormalize, u"Normalize           "},
 };
-constexpr int kFirstConversionEntry = 1 + kFormatCount;
+constexpr int kFirstConversionEntry = 1 + kRecordingFormatCount;
 constexpr int kInternalEntryCount = kFirstConversionEntry + static_cast<int>(std::size(kConversionEntries));
 
 const PresetDevice* FindPreset(int code)
@@ -124,13 +93,12 @@ QString PresetText(const PresetDevice& preset)
 // The short texts of a recording start: the format's (empty when unknown) and the kind's.
 QString RecordingStartText(int signal)
 {
-    const int kind = signal / 100;
-    if (kind < kFirstKind || kind >= kFirstKind + kKindCount) {
+    const std::optional<OutputKind> kind = OutputKindFromCode(signal / 100);
+    if (!kind) {
         return QString();
     }
     const std::optional<RecordingFormat> format = FindRecordingFormat(signal % 100);
-    return (format ? format->shortText.toString() : QString()) +
-           QString::fromUtf16(kKinds[kind - kFirstKind].shortText);
+    return (format ? format->shortText.toString() : QString()) + OutputKindShortText(*kind);
 }
 
 QString SignalListMarker(int signal)
@@ -248,7 +216,7 @@ std::optional<int> SignalListCode(int entry)
 QStringList InternalControlList()
 {
     QStringList list{QStringLiteral("REC END")};
-    for (const RecordingFormat& format : kFormats) {
+    for (const RecordingFormat& format : RecordingFormats()) {
         list.append(format.listText.toString());
     }
     for (const FixedSignal& conversion : kConversionEntries) {
@@ -260,8 +228,8 @@ QStringList InternalControlList()
 QStringList OutputKindList()
 {
     QStringList list;
-    for (const OutputKind& kind : kKinds) {
-        list.append(QString::fromUtf16(kind.listText));
+    for (int index = 0; index < kOutputKindCount; ++index) {
+        list.append(OutputKindText(static_cast<OutputKind>(index)));
     }
     return list;
 }
@@ -272,30 +240,16 @@ std::optional<int> InternalCode(int internalEntry, int kindEntry)
         return signal_code::kRecordingEnd;
     }
     if (internalEntry >= 1 && internalEntry < kFirstConversionEntry) {
-        if (kindEntry < 0 || kindEntry >= kKindCount) {
+        if (kindEntry < 0 || kindEntry >= kOutputKindCount) {
             return std::nullopt;
         }
-        return kFormats[internalEntry - 1].format + 100 * (kindEntry + kFirstKind);
+        const RecordingFormat& format = RecordingFormats()[static_cast<std::size_t>(internalEntry - 1)];
+        return format.format + 100 * OutputKindCode(static_cast<OutputKind>(kindEntry));
     }
     if (internalEntry >= kFirstConversionEntry && internalEntry < kInternalEntryCount) {
         return kConversionEntries[internalEntry - kFirstConversionEntry].code;
     }
     return std::nullopt;
-}
-
-std::optional<RecordingFormat> FindRecordingFormat(int format)
-{
-    const auto found = std::find_if(std::begin(kFormats), std::end(kFormats),
-                                    [format](const RecordingFormat& entry) { return entry.format == format; });
-    return found == std::end(kFormats) ? std::nullopt : std::optional<RecordingFormat>(*found);
-}
-
-std::optional<QString> OutputKindText(int kind)
-{
-    if (kind < kFirstKind || kind >= kFirstKind + kKindCount) {
-        return std::nullopt;
-    }
-    return QString::fromUtf16(kKinds[kind - kFirstKind].listText);
 }
 
 } // namespace quillan

@@ -2,9 +2,10 @@
 
 #include "macro_store.h"
 
+#include "core/recording_formats.h"
+
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 
 #include <optional>
 
@@ -42,20 +43,5 @@ QStringList InternalControlList();
 QStringList OutputKindList();
 // The signal code of an internal-control entry; the kind entry matters only for the formats.
 std::optional<int> InternalCode(int internalEntry, int kindEntry);
-
-// A recording format: the signal code of a recording start modulo 100.
-struct RecordingFormat
-{
-    int format = 0;
-    int sampleRate = 0;
-    int channels = 0;
-    int bits = 0;
-    QStringView listText;
-    QStringView shortText;
-};
-
-std::optional<RecordingFormat> FindRecordingFormat(int format);
-// The list text of an output kind (signal code divided by 100), 2..10.
-std::optional<QString> OutputKindText(int kind);
 
 } // namespace quillan

@@ -11,7 +11,7 @@ run_packages=(
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    faketime socat xvfb xauth
+    faketime socat xvfb xauth desktop-file-utils
     clang libclang-rt-14-dev
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what quillan needs, builds it and starts it.
-# The data folder is the folder of the executable unless QUILLAN_HOME names another one.
+# The data folder is QUILLAN_HOME when set, else the executable's folder when it already holds
+# the data files, else ~/.local/share/quillan (XDG_DATA_HOME).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

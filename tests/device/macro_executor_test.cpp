@@ -1,3 +1,4 @@
+#include "core/comment_mailer.h"
 #include "device/conversion_options.h"
 #include "device/macro_executor.h"
 #include "device/macro_store.h"
@@ -148,7 +149,7 @@ TEST_F(MacroExecutorTest, ArmsTheUnitSendsEveryKindOfStepAndMailsTheComment)
     EXPECT_EQ(unit.transmitted()[2].kind, TransmittedSignal::Kind::Preset);
     EXPECT_EQ(unit.transmitted()[2].device, 8);
     EXPECT_EQ(unit.transmitted()[2].key, 18);
-    EXPECT_EQ(recording.deEmphasis(), QStringLiteral("1"));
+    EXPECT_TRUE(recording.choices().deEmphasis);
     EXPECT_EQ(mailer.sent, QStringList{QStringLiteral("夜のニュース")});
     EXPECT_TRUE(unit.protocolFaults().isEmpty()) << unit.protocolFaults().join(u'\n').toStdString();
     EXPECT_TRUE(executor.message(0).isEmpty());
@@ -219,7 +220,7 @@ TEST_F(MacroExecutorTest, WithoutTheUnitNothingTouchesThePortButInternalStepsWor
     setSteps({{300, 1, 100, QStringLiteral("電源")}, {1000, 10002, 100, {}}, {0, 0, 0, {}}});
     run();
     EXPECT_EQ(unit.events().size(), eventsBefore);
-    EXPECT_EQ(recording.fs44Mode(), QStringLiteral("2"));
+    EXPECT_EQ(recording.choices().fs44Mode, Fs44Mode::High);
     EXPECT_EQ(prompter.beeps(), 0);
     EXPECT_EQ(mailer.sent.size(), 1);
     EXPECT_TRUE(schedule.historyLines[0].isEmpty());

@@ -1,5 +1,7 @@
 #include "device/qt_serial_port.h"
 
+#include "core/log.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -192,6 +194,28 @@ TEST_F(QtSerialPortTest, OpenFailuresCarryTheirNumbers)
     EXPECT_FALSE(first.write(QByteArrayLiteral("x")));
     EXPECT_EQ(first.lastError(), serial_error::kPortNotOpen);
     EXPECT_TRUE(first.open(1));
+}
+
+TEST_F(QtSerialPortTest, EveryFailureIsLoggedWithItsNumberDescriptionAndPort)
+{
+    const QString logPath = m_folder.filePath(QStringLiteral("quillan.log"));
+    LogFile::install(logPath);
+    QtSerialPort port;
+    EXPECT_FALSE(port.open(2));
+    const int missingError = port.lastError();
+    const QString missingDescription = port.lastErrorDescription();
+    EXPECT_FALSE(port.write(QByteArrayLiteral("x")));
+    LogFile::uninstall();
+
+    QFile file(logPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(log.contains(QStringLiteral(" W quillan.device: Serial port %1: error %2, %3\n")
+                                 .arg(m_folder.filePath(QStringLiteral("missing")))
+                                 .arg(missingError)
+                                 .arg(missingDescription)))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral(": error %1, ").arg(serial_error::kPortNotOpen))) << log.toStdString();
 }
 
 } // namespace

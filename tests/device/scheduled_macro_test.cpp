@@ -1,4 +1,5 @@
 // A reservation fires on the scheduler's clock, and its macros drive the simulated unit.
+#include "core/comment_mailer.h"
 #include "device/conversion_options.h"
 #include "device/macro_executor.h"
 #include "device/macro_store.h"

@@ -204,7 +204,9 @@ TEST(InternalControlTest, EveryRecordingEntryNamesItsFormatAndKind)
             const std::optional<RecordingFormat> format = FindRecordingFormat(code % 100);
             ASSERT_TRUE(format.has_value()) << code;
             EXPECT_EQ(format->listText, internal[entry]);
-            EXPECT_EQ(OutputKindText(code / 100), kinds[kindEntry]);
+            const std::optional<OutputKind> kind = OutputKindFromCode(code / 100);
+            ASSERT_TRUE(kind.has_value()) << code;
+            EXPECT_EQ(OutputKindText(*kind), kinds[kindEntry]);
             EXPECT_EQ(SjisWidth(SignalText(code, names)), 13) << code;
         }
     }
@@ -215,8 +217,8 @@ TEST(InternalControlTest, EveryRecordingEntryNamesItsFormatAndKind)
     EXPECT_EQ(mono->bits, 16);
     EXPECT_EQ(FindRecordingFormat(7), std::nullopt);
     EXPECT_EQ(FindRecordingFormat(50), std::nullopt);
-    EXPECT_EQ(OutputKindText(1), std::nullopt);
-    EXPECT_EQ(OutputKindText(11), std::nullopt);
+    EXPECT_EQ(OutputKindFromCode(1), std::nullopt);
+    EXPECT_EQ(OutputKindFromCode(11), std::nullopt);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ui/rs232c_runner.h"
 
 #include "core/clock.h"
+#include "core/comment_mailer.h"
 #include "core/qt_event_pump.h"
 #include "core/schedule.h"
 #include "device/conversion_options.h"

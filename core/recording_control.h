@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 namespace quillan {
 
 // What a macro's internal-control steps reach: the PC's own recording and the options of the
@@ -16,14 +14,6 @@ public:
     virtual void resetConversionOptions() = 0;
     // 200 stops the recording, kind × 100 + format starts one, 10000.. set conversion options.
     virtual void runInternalStep(int signal) = 0;
-};
-
-// Tells the user a reservation has started, by the mail its comment asks for.
-class CommentMailer
-{
-public:
-    virtual ~CommentMailer() = default;
-    virtual void SendCommentMail(const QString& comment) = 0;
 };
 
 } // namespace quillan

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdlib>
 
 namespace quillan {
 namespace {
@@ -53,9 +54,10 @@ void WriteFullTables(DataFolder& folder)
                                       : QStringLiteral("ニュース ～ 天気 ①");
         }
     }
-    SaveSchedule(schedule, folder);
-    SaveFlyingSeconds(schedule, folder);
-    SaveOverrunSeconds(schedule, folder);
+    if (!SaveSchedule(schedule, folder) || !SaveFlyingSeconds(schedule, folder) ||
+        !SaveOverrunSeconds(schedule, folder)) {
+        std::abort();
+    }
 }
 
 void BM_LoadScheduleAfterTenYears(benchmark::State& state)

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/data_folder.h"
+#include "core/log.h"
 #include "core/schedule.h"
 #include "core/schedule_files.h"
 #include "next_occurrence.h"
@@ -39,7 +40,14 @@ void LoadSchedule(Schedule& schedule, DataFolder& folder, const Clock& clock)
             schedule.selectedSystem = *selection;
         }
     }
-    RemoveStrayReservationFiles(schedule.systemMax(), folder);
+    // Only a sound Sys_Max.DAT that agrees with the table says which files are strays; a table
+    // sized any other way must not cost the reservations of the systems it left out.
+    const TableSizes sizes = LoadTableSizes(folder);
+    if (sizes.strayFilesMayGo && sizes.systemMax == schedule.systemMax()) {
+        RemoveStrayReservationFiles(schedule.systemMax(), folder);
+    } else {
+        qCInfo(lcFiles) << "No reservation file deleted: the number of systems comes from no sound Sys_Max.DAT";
+    }
     if (schedule.selectedSystem < 0 || schedule.selectedSystem > schedule.systemMax()) {
         schedule.selectedSystem = 0;
     }

@@ -8,7 +8,8 @@ class Schedule;
 
 // Fills the tables from the reservation files and brings every reservation up to date: a
 // reservation whose time passed while the program was off moves to its next occurrence.
-// Reservation files of systems beyond the table are deleted. Unreadable files and values
+// Reservation files of systems beyond the table are deleted, but only when Sys_Max.DAT is
+// sound and gave the table its size. Unreadable files and values
 // leave the tables as they were.
 void LoadSchedule(Schedule& schedule, DataFolder& folder, const Clock& clock);
 

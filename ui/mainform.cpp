@@ -5,6 +5,7 @@
 
 #include "core/clock.h"
 #include "core/data_folder.h"
+#include "core/log.h"
 #include "core/schedule.h"
 #include "core/schedule_files.h"
 #include "scheduler/list_lines.h"
@@ -202,12 +203,16 @@ bool Mainform::mainWindowShown() const
 
 void Mainform::saveHistory()
 {
-    SaveHistory(m_schedule, m_folder);
+    if (!SaveHistory(m_schedule, m_folder)) {
+        qCWarning(lcFiles) << "RIREKI.DAT could not be written";
+    }
 }
 
 void Mainform::saveSchedule()
 {
-    SaveSchedule(m_schedule, m_folder);
+    if (!SaveSchedule(m_schedule, m_folder)) {
+        qCWarning(lcFiles) << "A reservation file could not be written";
+    }
 }
 
 void Mainform::reservationListChanged()
@@ -301,17 +306,21 @@ void Mainform::shutDown()
     }
     m_shutDown = true;
     stopTimers();
-    SaveSchedule(m_schedule, m_folder);
-    SaveHistory(m_schedule, m_folder);
+    saveSchedule();
+    saveHistory();
 
-    SaveWindowState(isMinimized()   ? WindowState::Minimized
-                    : isMaximized() ? WindowState::Maximized
-                                    : WindowState::Normal,
-                    m_folder);
+    if (!SaveWindowState(isMinimized()   ? WindowState::Minimized
+                         : isMaximized() ? WindowState::Maximized
+                                         : WindowState::Normal,
+                         m_folder)) {
+        qCWarning(lcFiles) << "Wind_Sta.DAT could not be written";
+    }
     // The position saved is the normal window's, whatever state it is closed in.
     const QPoint position = isMinimized() || isMaximized() ? normalGeometry().topLeft() : pos();
     const int twips = TwipsPerPixel(*this);
-    SaveWindowPosition(position.x() * twips, position.y() * twips, m_folder);
+    if (!SaveWindowPosition(position.x() * twips, position.y() * twips, m_folder)) {
+        qCWarning(lcFiles) << "Wind_Pos.DAT could not be written";
+    }
 }
 
 } // namespace quillan

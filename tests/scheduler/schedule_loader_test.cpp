@@ -66,10 +66,13 @@ TEST_F(ScheduleLoaderTest, ReducingTheSystemsFromFiveToTwoDeletesTheFilesAbove)
     ASSERT_TRUE(SaveSchedule(five, m_folder));
     m_temp.write(QStringLiteral("pgm99.dat"), QByteArray("0\r\n"));
 
+    // The maxima dialog writes the new sizes; the table is made from them at the restart.
+    ASSERT_TRUE(SaveTableSizes(TableSizes{1, 4}, m_folder));
     Schedule two(1, 4);
     LoadSchedule(two, m_folder, m_clock);
 
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("PGM0.DAT"), QStringLiteral("PGM1.DAT")}));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("PGM0.DAT"), QStringLiteral("PGM1.DAT"),
+                                    QStringLiteral("PGM_Max.DAT"), QStringLiteral("Sys_Max.DAT")}));
     EXPECT_EQ(two.at(1, 1).startTime, TimeCode{20240110210000});
     EXPECT_EQ(two.selectedSystem, 0); // system 3 no longer exists
 }

@@ -120,20 +120,43 @@ private:
         // A quoted value ends at the next double quote. No byte of a two-byte character is a
         // double quote, a comma or a line end, so the bytes can be searched as they are.
         const qsizetype close = m_bytes.indexOf('"', m_pos + 1);
-        if (close < 0) {
+        const qsizetype lineEnd = lineEndBetween(m_pos + 1, close < 0 ? m_bytes.size() : close);
+        // A value may hold line breaks, but one whose "closing" quote lies on a later line and
+        // runs into more text is a quote that never closed: the later quote opens a value of
+        // the next record.
+        if (close < 0 || (lineEnd < close && !endsValue(close + 1))) {
             record.damage = QStringLiteral("a quote that never closes");
-            ++m_pos;
-            skipToLineEnd();
+            m_pos = lineEnd;
             return RecordValue{QByteArray(), true};
         }
         RecordValue value{m_bytes.sliced(m_pos + 1, close - m_pos - 1), true};
         m_pos = close + 1;
         skipBlanks();
-        if (m_pos < m_bytes.size() && !IsDelimiter(m_bytes[m_pos])) {
+        if (!endsValue(m_pos)) {
             record.damage = QStringLiteral("text after a closing quote");
             skipToDelimiter();
         }
         return value;
+    }
+
+    // True when only blanks stand between `pos` and a delimiter or the end of the file.
+    bool endsValue(qsizetype pos) const
+    {
+        while (pos < m_bytes.size() && IsBlank(m_bytes[pos])) {
+            ++pos;
+        }
+        return pos >= m_bytes.size() || IsDelimiter(m_bytes[pos]);
+    }
+
+    // The first CR or LF in begin..end, or end.
+    qsizetype lineEndBetween(qsizetype begin, qsizetype end) const
+    {
+        for (qsizetype pos = begin; pos < end; ++pos) {
+            if (m_bytes[pos] == '\r' || m_bytes[pos] == '\n') {
+                return pos;
+            }
+        }
+        return end;
     }
 
     void skipBlanks()
@@ -146,13 +169,6 @@ private:
     void skipToDelimiter()
     {
         while (m_pos < m_bytes.size() && !IsDelimiter(m_bytes[m_pos])) {
-            ++m_pos;
-        }
-    }
-
-    void skipToLineEnd()
-    {
-        while (m_pos < m_bytes.size() && m_bytes[m_pos] != '\r' && m_bytes[m_pos] != '\n') {
             ++m_pos;
         }
     }

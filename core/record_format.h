@@ -41,7 +41,8 @@ struct Record
 // Damage stays inside its record: a NUL byte, text after a closing quote or a quote that never
 // closes spoils the record it stands in. An unclosed quote ends its record at the line end
 // after the quote, and the next line starts a new record, so the records before it survive
-// and a stray quote costs one record. Splitting takes time in proportion to the file's size.
+// and a stray quote costs one record. A quoted value spanning lines whose closing quote runs
+// into more text is taken for such an unclosed quote. Splitting takes time in proportion to the file's size.
 std::vector<Record> SplitRecords(const QByteArray& bytes);
 
 // Builds the bytes of a data file in the same record style. A string cannot hold a double

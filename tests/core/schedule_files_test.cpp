@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"empty", QByteArray(), Reset, std::nullopt},
                     // A record of the wrong length or with one value damaged costs its whole slot.
                     DamageCase{"truncated", QByteArray("20240108210000,20240108220000,0,3,1"), Reset, std::nullopt},
-                    // The value runs on to the next quote, in the second record, which is lost with it.
+                    // The quote runs into the second record's comment; only the first record is lost.
                     DamageCase{"quote_never_closed",
                                RecordWith(2, "0").replace("\"news\"", "\"news") + kSecondSlot + "1\r\n", Reset, 1},
                     DamageCase{"letters_in_a_number", RecordWith(3, "3x") + kSecondSlot + "1\r\n", Reset, 1},

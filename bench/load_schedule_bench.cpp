@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdlib>
 
 namespace quillan {
 namespace {
@@ -54,9 +55,10 @@ void WriteFullTables(DataFolder& folder)
                                       : QStringLiteral("ニュース ～ 天気 ①");
         }
     }
-    SaveSchedule(schedule, folder);
-    SaveFlyingSeconds(schedule, folder);
-    SaveOverrunSeconds(schedule, folder);
+    if (!SaveSchedule(schedule, folder) || !SaveFlyingSeconds(schedule, folder) ||
+        !SaveOverrunSeconds(schedule, folder)) {
+        std::abort();
+    }
 }
 
 void BM_LoadScheduleAfterTenYears(benchmark::State& state)
@@ -67,7 +69,7 @@ void BM_LoadScheduleAfterTenYears(benchmark::State& state)
     const FixedClock clock;
     for (auto _ : state) {
         Schedule schedule(kSystemMax, kReservationMax);
-        LoadSchedule(schedule, folder, clock);
+        LoadSchedule(schedule, folder, clock, LoadTableSizes(folder));
         benchmark::DoNotOptimize(schedule.at(kSystemMax, kReservationMax).fireStart);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "sjis_codec.h"
 
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -11,11 +12,6 @@ namespace {
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-bool IsBlankOrLineEnd(char c)
-{
-    return IsBlank(c) || c == '\r' || c == '\n';
 }
 
 bool IsDelimiter(char c)
@@ -51,14 +47,6 @@ std::optional<std::int64_t> ParseDecimal(QByteArrayView text)
     return value;
 }
 
-template <typename Int> std::optional<Int> Narrow(std::optional<std::int64_t> value)
-{
-    if (!value || *value < std::numeric_limits<Int>::min() || *value > std::numeric_limits<Int>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<Int>(*value);
-}
-
 QString DecodeText(QByteArrayView bytes)
 {
     for (const char c : bytes) {
@@ -70,98 +58,152 @@ QString DecodeText(QByteArrayView bytes)
     return QString::fromLatin1(bytes);
 }
 
-} // namespace
-
-RecordReader::RecordReader(QByteArray bytes) : m_bytes(std::move(bytes)), m_contentEnd(m_bytes.size())
+// Walks the bytes once, record by record.
+class RecordSplitter
 {
-    while (m_contentEnd > 0 && IsBlankOrLineEnd(m_bytes[m_contentEnd - 1])) {
-        --m_contentEnd;
-    }
-}
+public:
+    explicit RecordSplitter(const QByteArray& bytes) : m_bytes(bytes) {}
 
-std::optional<std::int64_t> RecordReader::readNumber()
-{
-    const std::optional<Field> field = nextField();
-    if (!field || field->quoted || field->damaged) {
-        return std::nullopt;
-    }
-    return ParseDecimal(QByteArrayView(m_bytes).sliced(field->begin, field->end - field->begin));
-}
-
-std::optional<std::int16_t> RecordReader::readInt16()
-{
-    return Narrow<std::int16_t>(readNumber());
-}
-
-std::optional<std::int32_t> RecordReader::readInt32()
-{
-    return Narrow<std::int32_t>(readNumber());
-}
-
-std::optional<QString> RecordReader::readString()
-{
-    const std::optional<Field> field = nextField();
-    if (!field || !field->quoted || field->damaged) {
-        return std::nullopt;
-    }
-    return DecodeText(QByteArrayView(m_bytes).sliced(field->begin, field->end - field->begin));
-}
-
-std::optional<RecordReader::Field> RecordReader::nextField()
-{
-    while (m_pos < m_contentEnd && IsBlank(m_bytes[m_pos])) {
-        ++m_pos;
-    }
-    if (atEnd()) {
-        return std::nullopt;
-    }
-    Field field;
-    if (m_bytes[m_pos] == '"') {
-        // A quoted value ends at the next double quote. No byte of a two-byte character
-        // is a double quote, a comma or a line end, so the bytes can be searched as they are.
-        const qsizetype close = m_bytes.indexOf('"', m_pos + 1);
-        if (close < 0 || close >= m_contentEnd) {
-            m_pos = m_contentEnd;
-            return std::nullopt;
-        }
-        field.quoted = true;
-        field.begin = m_pos + 1;
-        field.end = close;
-        m_pos = close + 1;
-        while (m_pos < m_contentEnd && IsBlank(m_bytes[m_pos])) {
-            ++m_pos;
-        }
-        // Anything between the closing quote and the delimiter spoils the value.
-        if (m_pos < m_contentEnd && !IsDelimiter(m_bytes[m_pos])) {
-            field.damaged = true;
-            while (m_pos < m_contentEnd && !IsDelimiter(m_bytes[m_pos])) {
-                ++m_pos;
+    std::vector<Record> split()
+    {
+        std::vector<Record> records;
+        while (m_pos < m_bytes.size()) {
+            Record record = nextRecord();
+            if (!IsBlankRecord(record)) {
+                records.push_back(std::move(record));
             }
         }
-    } else {
-        field.begin = m_pos;
-        while (m_pos < m_contentEnd && !IsDelimiter(m_bytes[m_pos])) {
+        return records;
+    }
+
+private:
+    static bool IsBlankRecord(const Record& record)
+    {
+        return !record.damaged() && record.values.size() == 1 && !record.values.front().quoted &&
+               record.values.front().bytes.isEmpty();
+    }
+
+    Record nextRecord()
+    {
+        Record record;
+        const qsizetype begin = m_pos;
+        for (;;) {
+            skipBlanks();
+            record.values.push_back(m_pos < m_bytes.size() && m_bytes[m_pos] == '"' ? quotedValue(record)
+                                                                                    : plainValue());
+            if (m_pos < m_bytes.size() && m_bytes[m_pos] == ',') {
+                ++m_pos;
+                continue;
+            }
+            break;
+        }
+        if (std::memchr(m_bytes.constData() + begin, '\0', static_cast<std::size_t>(m_pos - begin)) != nullptr) {
+            record.damage = QStringLiteral("a NUL byte");
+        }
+        skipLineEnd();
+        return record;
+    }
+
+    RecordValue plainValue()
+    {
+        const qsizetype begin = m_pos;
+        skipToDelimiter();
+        qsizetype end = m_pos;
+        while (end > begin && IsBlank(m_bytes[end - 1])) {
+            --end;
+        }
+        return RecordValue{m_bytes.sliced(begin, end - begin), false};
+    }
+
+    RecordValue quotedValue(Record& record)
+    {
+        // A quoted value ends at the next double quote. No byte of a two-byte character is a
+        // double quote, a comma or a line end, so the bytes can be searched as they are.
+        const qsizetype close = m_bytes.indexOf('"', m_pos + 1);
+        const qsizetype lineEnd = lineEndBetween(m_pos + 1, close < 0 ? m_bytes.size() : close);
+        // A value may hold line breaks, but one whose "closing" quote lies on a later line and
+        // runs into more text is a quote that never closed: the later quote opens a value of
+        // the next record.
+        if (close < 0 || (lineEnd < close && !endsValue(close + 1))) {
+            record.damage = QStringLiteral("a quote that never closes");
+            m_pos = lineEnd;
+            return RecordValue{QByteArray(), true};
+        }
+        RecordValue value{m_bytes.sliced(m_pos + 1, close - m_pos - 1), true};
+        m_pos = close + 1;
+        skipBlanks();
+        if (!endsValue(m_pos)) {
+            record.damage = QStringLiteral("text after a closing quote");
+            skipToDelimiter();
+        }
+        return value;
+    }
+
+    // True when only blanks stand between `pos` and a delimiter or the end of the file.
+    bool endsValue(qsizetype pos) const
+    {
+        while (pos < m_bytes.size() && IsBlank(m_bytes[pos])) {
+            ++pos;
+        }
+        return pos >= m_bytes.size() || IsDelimiter(m_bytes[pos]);
+    }
+
+    // The first CR or LF in begin..end, or end.
+    qsizetype lineEndBetween(qsizetype begin, qsizetype end) const
+    {
+        for (qsizetype pos = begin; pos < end; ++pos) {
+            if (m_bytes[pos] == '\r' || m_bytes[pos] == '\n') {
+                return pos;
+            }
+        }
+        return end;
+    }
+
+    void skipBlanks()
+    {
+        while (m_pos < m_bytes.size() && IsBlank(m_bytes[m_pos])) {
             ++m_pos;
         }
-        field.end = m_pos;
-        while (field.end > field.begin && IsBlank(m_bytes[field.end - 1])) {
-            --field.end;
+    }
+
+    void skipToDelimiter()
+    {
+        while (m_pos < m_bytes.size() && !IsDelimiter(m_bytes[m_pos])) {
+            ++m_pos;
         }
     }
-    skipDelimiter();
-    return field;
+
+    void skipLineEnd()
+    {
+        if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\r') {
+            ++m_pos;
+            if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\n') {
+                ++m_pos;
+            }
+        } else if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\n') {
+            ++m_pos;
+        }
+    }
+
+    const QByteArray& m_bytes;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+std::optional<std::int64_t> RecordValue::number() const
+{
+    return quoted ? std::nullopt : ParseDecimal(bytes);
 }
 
-void RecordReader::skipDelimiter()
+std::optional<QString> RecordValue::text() const
 {
-    if (m_pos >= m_contentEnd) {
-        return;
-    }
-    if (m_bytes[m_pos] == '\r' && m_pos + 1 < m_contentEnd && m_bytes[m_pos + 1] == '\n') {
-        m_pos += 2;
-    } else {
-        ++m_pos;
-    }
+    return quoted ? std::optional<QString>(DecodeText(bytes)) : std::nullopt;
+}
+
+std::vector<Record> SplitRecords(const QByteArray& bytes)
+{
+    return RecordSplitter(bytes).split();
 }
 
 void RecordWriter::number(std::int64_t value)

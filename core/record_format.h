@@ -5,48 +5,45 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace quillan {
 
-// Reads the values of a data file written in the record style of the program: values
-// separated by commas or line ends, numbers as plain decimals, strings between double quotes
-// (which may hold commas and line breaks), text in code page 932.
-//
-// Every read takes one value. A damaged value (letters among digits, an empty field, a string
-// where a number belongs) gives nullopt and the reader moves on to the next value, so one bad
-// value costs only itself. A string whose closing quote never comes hides where the following
-// values begin; reading stops there. Each read moves forward, so reading a file takes time in
-// proportion to its size whatever it holds.
-class RecordReader
+// One value of a record as it stands in the file: the bytes between the commas, or between
+// the double quotes of a quoted value.
+struct RecordValue
 {
-public:
-    explicit RecordReader(QByteArray bytes);
+    QByteArray bytes;
+    bool quoted = false;
 
-    std::optional<std::int64_t> readNumber();
-    // A number that does not fit 16 (32) bits is damaged.
-    std::optional<std::int16_t> readInt16();
-    std::optional<std::int32_t> readInt32();
-    std::optional<QString> readString();
-
-    // True when nothing but blanks and line ends is left to read.
-    bool atEnd() const { return m_pos >= m_contentEnd; }
-
-private:
-    struct Field
-    {
-        qsizetype begin = 0;
-        qsizetype end = 0;
-        bool quoted = false;
-        bool damaged = false;
-    };
-
-    std::optional<Field> nextField();
-    void skipDelimiter();
-
-    QByteArray m_bytes;
-    qsizetype m_pos = 0;
-    qsizetype m_contentEnd = 0; // just past the last byte that is not a blank or line end
+    // A plain decimal with an optional leading minus; nullopt for anything else, a quoted value
+    // included.
+    std::optional<std::int64_t> number() const;
+    // The text of a quoted value in code page 932; nullopt for an unquoted value.
+    std::optional<QString> text() const;
 };
+
+// One record of a data file: the values of one line. A damaged record holds the reason it
+// cannot be trusted as a whole.
+struct Record
+{
+    std::vector<RecordValue> values;
+    QString damage;
+
+    bool damaged() const { return !damage.isEmpty(); }
+};
+
+// Splits a data file written in the record style of the program into its records: values
+// separated by commas, records ended by CR LF, a lone LF or a lone CR, numbers as plain
+// decimals, strings between double quotes (which may hold commas and line breaks), text in
+// code page 932. Lines holding nothing but blanks are no records.
+//
+// Damage stays inside its record: a NUL byte, text after a closing quote or a quote that never
+// closes spoils the record it stands in. An unclosed quote ends its record at the line end
+// after the quote, and the next line starts a new record, so the records before it survive
+// and a stray quote costs one record. A quoted value spanning lines whose closing quote runs
+// into more text is taken for such an unclosed quote. Splitting takes time in proportion to the file's size.
+std::vector<Record> SplitRecords(const QByteArray& bytes);
 
 // Builds the bytes of a data file in the same record style. A string cannot hold a double
 // quote in this style, so one is written as the full-width ＂, which reads back as written.

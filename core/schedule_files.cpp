@@ -1,10 +1,14 @@
 #include "schedule_files.h"
 
 #include "data_folder.h"
-#include "record_format.h"
+#include "log.h"
+#include "record_layout.h"
 #include "text_fit.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <vector>
 
 namespace quillan {
 namespace {
@@ -20,108 +24,213 @@ const QString kHistoryFile = QStringLiteral("RIREKI.DAT");
 const QString kWindowStateFile = QStringLiteral("Wind_Sta.DAT");
 const QString kWindowPositionFile = QStringLiteral("Wind_Pos.DAT");
 
-constexpr std::int64_t kTimeCodeLimit = 100000000000000; // 10^14: 14 digits
+const QString kSizeRepair = QStringLiteral("size taken from the reservation files");
 
-RecordReader ReaderOf(const DataFolder& folder, const QString& name)
+RecordLayout<Reservation> MakeReservationLayout()
 {
-    return RecordReader(folder.read(name).value_or(QByteArray()));
+    RecordLayout<Reservation> layout;
+    layout.fields = {
+        TimeCodeField<Reservation>(QStringLiteral("start time"), &Reservation::startTime),
+        TimeCodeField<Reservation>(QStringLiteral("end time"), &Reservation::endTime),
+        NumberField<Reservation>(QStringLiteral("running"), 0, 1, &Reservation::running),
+        IntegerField<Reservation>(QStringLiteral("channel"), &Reservation::channel),
+        NumberField<Reservation>(QStringLiteral("remaining"), 0, kEndlessCount, &Reservation::remaining),
+    };
+    for (std::size_t day = 0; day < 7; ++day) {
+        layout.fields.push_back(NumberField<Reservation>(
+            QStringLiteral("weekday %1").arg(day + 1), 0, 1, [day](auto& r) -> auto& { return r.weekdays[day]; }));
+    }
+    layout.fields.push_back(TextField<Reservation>(QStringLiteral("comment"), &Reservation::comment));
+    layout.onDamage = OnDamage::ResetToDefaults;
+    layout.repair = QStringLiteral("slot left empty");
+    return layout;
 }
 
-std::optional<std::int16_t> ReadInRange(RecordReader& reader, int low, int high)
+const RecordLayout<Reservation>& ReservationLayout()
 {
-    const std::optional<std::int16_t> value = reader.readInt16();
-    if (!value || *value < low || *value > high) {
-        return std::nullopt;
-    }
-    return value;
+    static const RecordLayout<Reservation> layout = MakeReservationLayout();
+    return layout;
 }
 
-std::optional<TimeCode> ReadTimeCode(RecordReader& reader)
+const RecordLayout<std::int16_t>& SelectionLayout()
 {
-    const std::optional<std::int64_t> value = reader.readNumber();
-    if (!value || *value < 0 || *value >= kTimeCodeLimit) {
-        return std::nullopt;
-    }
-    // Year 0 and earlier are left out: a day before them has no date the codes can hold.
-    const TimeCode t{*value};
-    if (t.value != 0 && (!IsValidTimeCode(t) || t.date().year() < 1)) {
-        return std::nullopt;
-    }
-    return t;
+    static const RecordLayout<std::int16_t> layout{
+        {IntegerField<std::int16_t>(QStringLiteral("selected system"), kWholeValue)},
+        OnDamage::KeepValues,
+        QStringLiteral("selection not taken")};
+    return layout;
 }
 
-template <typename T> void Assign(T& field, std::optional<T> value)
+const RecordLayout<std::int16_t>& TableSizeLayout()
 {
-    if (value) {
-        field = *value;
-    }
+    static const RecordLayout<std::int16_t> layout{
+        {NumberField<std::int16_t>(QStringLiteral("size"), kMinTableSize, kMaxTableSize, kWholeValue)},
+        OnDamage::KeepValues,
+        kSizeRepair};
+    return layout;
 }
 
-void ReadReservation(RecordReader& reader, Reservation& reservation)
+RecordLayout<SystemEntry> SystemFieldLayout(const QString& name, std::int16_t SystemEntry::*field)
 {
-    Assign(reservation.startTime, ReadTimeCode(reader));
-    Assign(reservation.endTime, ReadTimeCode(reader));
-    Assign(reservation.running, ReadInRange(reader, 0, 1));
-    Assign(reservation.channel, reader.readInt16());
-    Assign(reservation.remaining, ReadInRange(reader, 0, kEndlessCount));
-    for (std::int16_t& flag : reservation.weekdays) {
-        Assign(flag, ReadInRange(reader, 0, 1));
-    }
-    Assign(reservation.comment, reader.readString());
-    // A reservation without a start or an end has no occurrence to schedule or to end; left
-    // in place it would fire at some made-up time.
-    if (reservation.startTime.value == 0 || reservation.endTime.value == 0) {
-        reservation.remaining = 0;
-    }
+    return RecordLayout<SystemEntry>{
+        {IntegerField<SystemEntry>(name, field)}, OnDamage::KeepValues, QStringLiteral("value kept")};
 }
 
-void WriteReservation(RecordWriter& writer, const Reservation& reservation)
+const RecordLayout<SystemEntry>& SystemNameLayout()
 {
-    writer.number(reservation.startTime.value);
-    writer.number(reservation.endTime.value);
-    writer.number(reservation.running);
-    writer.number(reservation.channel);
-    writer.number(reservation.remaining);
-    for (const std::int16_t flag : reservation.weekdays) {
-        writer.number(flag);
+    static const RecordLayout<SystemEntry> layout{
+        {TextField<SystemEntry>(QStringLiteral("system name"), &SystemEntry::systemName)},
+        OnDamage::KeepValues,
+        QStringLiteral("default name used")};
+    return layout;
+}
+
+const RecordLayout<QString>& HistoryLayout()
+{
+    static const RecordLayout<QString> layout{{TextField<QString>(QStringLiteral("history line"), kWholeValue)},
+                                              OnDamage::KeepValues,
+                                              QStringLiteral("line left empty")};
+    return layout;
+}
+
+const RecordLayout<std::int16_t>& WindowStateLayout()
+{
+    static const RecordLayout<std::int16_t> layout{
+        {NumberField<std::int16_t>(QStringLiteral("window state"), 0, 2, kWholeValue)},
+        OnDamage::KeepValues,
+        QStringLiteral("window state left as it is")};
+    return layout;
+}
+
+const RecordLayout<std::int32_t>& WindowEdgeLayout()
+{
+    static const RecordLayout<std::int32_t> layout{
+        {IntegerField<std::int32_t>(QStringLiteral("window edge"), kWholeValue)},
+        OnDamage::KeepValues,
+        QStringLiteral("window left where it is")};
+    return layout;
+}
+
+template <typename T>
+bool SaveRecords(DataFolder& folder, const QString& name, const RecordLayout<T>& layout, const std::vector<T>& items)
+{
+    return folder.write(name, WriteRecords(layout, items));
+}
+
+std::vector<SystemEntry> SystemEntries(const Schedule& schedule)
+{
+    std::vector<SystemEntry> entries;
+    for (int system = 0; system <= schedule.systemMax(); ++system) {
+        entries.push_back(schedule.system(system));
     }
-    writer.string(reservation.comment);
-    writer.endRecord();
-}
-
-std::optional<int> ReadTableSize(const DataFolder& folder, const QString& name)
-{
-    RecordReader reader = ReaderOf(folder, name);
-    const std::optional<std::int16_t> size = ReadInRange(reader, kMinTableSize, kMaxTableSize);
-    return size ? std::optional<int>(*size) : std::nullopt;
-}
-
-bool WriteSingleNumber(DataFolder& folder, const QString& name, std::int64_t value)
-{
-    RecordWriter writer;
-    writer.number(value);
-    writer.endRecord();
-    return folder.write(name, writer.bytes());
+    return entries;
 }
 
 void LoadSystemField(Schedule& schedule, const DataFolder& folder, const QString& name,
                      std::int16_t SystemEntry::*field)
 {
-    RecordReader reader = ReaderOf(folder, name);
+    const RecordFile file = RecordFile::load(folder, name);
+    const RecordLayout<SystemEntry> layout = SystemFieldLayout(name, field);
     for (int system = 0; system <= schedule.systemMax(); ++system) {
-        Assign(schedule.system(system).*field, reader.readInt16());
+        file.read(system, layout, schedule.system(system));
     }
 }
 
 bool SaveSystemField(const Schedule& schedule, DataFolder& folder, const QString& name,
                      std::int16_t SystemEntry::*field)
 {
-    RecordWriter writer;
-    for (int system = 0; system <= schedule.systemMax(); ++system) {
-        writer.number(schedule.system(system).*field);
-        writer.endRecord();
+    return SaveRecords(folder, name, SystemFieldLayout(name, field), SystemEntries(schedule));
+}
+
+// How many of a reservation file's records are reservations: all but a last record of a
+// single value, which is the selection.
+qsizetype ReservationRecordCount(const RecordFile& file)
+{
+    const bool endsWithSelection = file.size() > 0 && file.valueCount(file.size() - 1) == 1;
+    return file.size() - (endsWithSelection ? 1 : 0);
+}
+
+// The system number a file name gives, for "PGM<n>.DAT" in any spelling, n in decimal without
+// leading zeros.
+std::optional<int> ReservationFileSystem(const QString& fileName)
+{
+    static const QRegularExpression kPattern(QStringLiteral("^PGM(0|[1-9][0-9]?)\\.DAT$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = kPattern.match(fileName);
+    return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
+}
+
+std::vector<int> ReservationFileSystems(const DataFolder& folder)
+{
+    std::vector<int> systems;
+    for (const QString& name : folder.fileNames()) {
+        if (const std::optional<int> system = ReservationFileSystem(name)) {
+            systems.push_back(*system);
+        }
     }
-    return folder.write(name, writer.bytes());
+    return systems;
+}
+
+int ClampTableSize(qsizetype size)
+{
+    return static_cast<int>(std::clamp<qsizetype>(size, kMinTableSize, kMaxTableSize));
+}
+
+// The number of systems the reservation files present call for.
+int SystemCountFromFiles(const DataFolder& folder)
+{
+    const std::vector<int> systems = ReservationFileSystems(folder);
+    if (systems.empty()) {
+        return kDefaultSystemMax + 1;
+    }
+    return ClampTableSize(*std::max_element(systems.begin(), systems.end()) + 1);
+}
+
+// The most reservation records any reservation file present holds.
+int SlotCountFromFiles(const DataFolder& folder)
+{
+    qsizetype most = 0;
+    bool found = false;
+    for (const int system : ReservationFileSystems(folder)) {
+        const RecordFile file = RecordFile::load(folder, ReservationFileName(system));
+        most = std::max(most, ReservationRecordCount(file));
+        found = true;
+    }
+    return found ? ClampTableSize(most) : kDefaultReservationMax;
+}
+
+// The size a sizes file holds; nullopt when the file is missing, and the size the reservation
+// files call for when it exists but cannot be trusted.
+std::optional<int> ReadTableSize(const DataFolder& folder, const QString& name, int (*fromFiles)(const DataFolder&),
+                                 bool& trusted)
+{
+    trusted = false;
+    if (!folder.exists(name)) {
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> bytes = folder.read(name);
+    std::int16_t size = 0;
+    if (!bytes) {
+        qCWarning(lcFiles).noquote() << QStringLiteral("%1 cannot be read; %2").arg(name, kSizeRepair);
+    } else if (const RecordFile file(name, *bytes); file.size() == 0) {
+        qCWarning(lcFiles).noquote() << QStringLiteral("%1 is empty; %2").arg(name, kSizeRepair);
+    } else if (file.read(0, TableSizeLayout(), size)) {
+        trusted = true;
+        return size;
+    }
+    return fromFiles(folder);
+}
+
+std::optional<WindowState> ToWindowState(std::optional<std::int16_t> state)
+{
+    return state ? std::optional<WindowState>(static_cast<WindowState>(*state)) : std::nullopt;
+}
+
+template <typename T>
+std::optional<T> ReadSingle(const RecordFile& file, qsizetype index, const RecordLayout<T>& layout)
+{
+    T value{};
+    return file.read(index, layout, value) ? std::optional<T>(value) : std::nullopt;
 }
 
 } // namespace
@@ -129,19 +238,26 @@ bool SaveSystemField(const Schedule& schedule, DataFolder& folder, const QString
 TableSizes LoadTableSizes(const DataFolder& folder)
 {
     TableSizes sizes;
-    if (const std::optional<int> systems = ReadTableSize(folder, kSystemCountFile)) {
+    bool systemsTrusted = false;
+    bool slotsTrusted = false;
+    if (const std::optional<int> systems =
+            ReadTableSize(folder, kSystemCountFile, SystemCountFromFiles, systemsTrusted)) {
         sizes.systemMax = *systems - 1;
     }
-    if (const std::optional<int> slots = ReadTableSize(folder, kReservationCountFile)) {
+    if (const std::optional<int> slots =
+            ReadTableSize(folder, kReservationCountFile, SlotCountFromFiles, slotsTrusted)) {
         sizes.reservationMax = *slots;
     }
+    sizes.strayFilesMayGo = systemsTrusted;
     return sizes;
 }
 
 bool SaveTableSizes(const TableSizes& sizes, DataFolder& folder)
 {
-    const bool systemsWritten = WriteSingleNumber(folder, kSystemCountFile, sizes.systemMax + 1);
-    const bool slotsWritten = WriteSingleNumber(folder, kReservationCountFile, sizes.reservationMax);
+    const auto systems = static_cast<std::int16_t>(sizes.systemMax + 1);
+    const auto slots = static_cast<std::int16_t>(sizes.reservationMax);
+    const bool systemsWritten = SaveRecords(folder, kSystemCountFile, TableSizeLayout(), {systems});
+    const bool slotsWritten = SaveRecords(folder, kReservationCountFile, TableSizeLayout(), {slots});
     return systemsWritten && slotsWritten;
 }
 
@@ -156,10 +272,9 @@ bool SaveSchedule(const Schedule& schedule, DataFolder& folder)
     for (int system = 0; system <= schedule.systemMax(); ++system) {
         RecordWriter writer;
         for (int slot = 1; slot <= schedule.reservationMax(); ++slot) {
-            WriteReservation(writer, schedule.at(system, slot));
+            WriteRecord(writer, ReservationLayout(), schedule.at(system, slot));
         }
-        writer.number(schedule.selectedSystem);
-        writer.endRecord();
+        WriteRecord(writer, SelectionLayout(), static_cast<std::int16_t>(schedule.selectedSystem));
         allWritten = folder.write(ReservationFileName(system), writer.bytes()) && allWritten;
     }
     return allWritten;
@@ -167,20 +282,35 @@ bool SaveSchedule(const Schedule& schedule, DataFolder& folder)
 
 std::optional<int> LoadReservationFile(Schedule& schedule, int system, const DataFolder& folder)
 {
-    const std::optional<QByteArray> bytes = folder.read(ReservationFileName(system));
+    const QString name = ReservationFileName(system);
+    const std::optional<QByteArray> bytes = folder.read(name);
     if (!bytes) {
         return std::nullopt;
     }
-    RecordReader reader(*bytes);
-    for (int slot = 1; slot <= schedule.reservationMax(); ++slot) {
-        ReadReservation(reader, schedule.at(system, slot));
+    const RecordFile file(name, *bytes);
+    const qsizetype reservations = ReservationRecordCount(file);
+    for (qsizetype record = 0; record < std::min<qsizetype>(reservations, schedule.reservationMax()); ++record) {
+        Reservation& reservation = schedule.at(system, static_cast<int>(record) + 1);
+        file.read(record, ReservationLayout(), reservation);
+        // A reservation without a start or an end has no occurrence to schedule or to end; left
+        // in place it would fire at some made-up time.
+        if (reservation.startTime.value == 0 || reservation.endTime.value == 0) {
+            reservation.remaining = 0;
+        }
     }
-    const std::optional<std::int16_t> selection = reader.readInt16();
-    // Values after the selection mean the file was written with more slots than the table
-    // now has, and what stood in the selection's place was part of a reservation.
-    if (!reader.atEnd()) {
+    // More reservations than slots: the file was written for a larger table.
+    if (reservations > schedule.reservationMax()) {
+        qCInfo(lcFiles).noquote() << QStringLiteral(
+                                         "%1: %2 reservations for %3 slots; the rest left unread, system 0 selected")
+                                         .arg(name)
+                                         .arg(reservations)
+                                         .arg(schedule.reservationMax());
         return 0;
     }
+    if (reservations == file.size()) {
+        return std::nullopt;
+    }
+    const std::optional<std::int16_t> selection = ReadSingle(file, file.size() - 1, SelectionLayout());
     return selection ? std::optional<int>(*selection) : std::nullopt;
 }
 
@@ -191,20 +321,16 @@ QString DefaultSystemName(int system)
 
 void LoadSystemNames(Schedule& schedule, const DataFolder& folder)
 {
-    RecordReader reader = ReaderOf(folder, kSystemNameFile);
+    const RecordFile file = RecordFile::load(folder, kSystemNameFile);
     for (int system = 0; system <= schedule.systemMax(); ++system) {
-        schedule.system(system).systemName = reader.readString().value_or(DefaultSystemName(system));
+        schedule.system(system).systemName = DefaultSystemName(system);
+        file.read(system, SystemNameLayout(), schedule.system(system));
     }
 }
 
 bool SaveSystemNames(const Schedule& schedule, DataFolder& folder)
 {
-    RecordWriter writer;
-    for (int system = 0; system <= schedule.systemMax(); ++system) {
-        writer.string(schedule.system(system).systemName);
-        writer.endRecord();
-    }
-    return folder.write(kSystemNameFile, writer.bytes());
+    return SaveRecords(folder, kSystemNameFile, SystemNameLayout(), SystemEntries(schedule));
 }
 
 void LoadGroups(Schedule& schedule, const DataFolder& folder)
@@ -239,52 +365,38 @@ bool SaveOverrunSeconds(const Schedule& schedule, DataFolder& folder)
 
 void LoadHistory(Schedule& schedule, const DataFolder& folder)
 {
-    RecordReader reader = ReaderOf(folder, kHistoryFile);
-    for (QString& line : schedule.historyLines) {
-        Assign(line, reader.readString());
+    const RecordFile file = RecordFile::load(folder, kHistoryFile);
+    for (std::size_t index = 0; index < schedule.historyLines.size(); ++index) {
+        file.read(static_cast<qsizetype>(index), HistoryLayout(), schedule.historyLines[index]);
     }
 }
 
 bool SaveHistory(const Schedule& schedule, DataFolder& folder)
 {
-    RecordWriter writer;
-    for (int index = 0; index < kHistoryLineCount; ++index) {
-        const auto at = static_cast<std::size_t>(index);
-        writer.string(at < schedule.historyLines.size() ? schedule.historyLines[at] : QString());
-        writer.endRecord();
-    }
-    return folder.write(kHistoryFile, writer.bytes());
+    std::vector<QString> lines(schedule.historyLines.begin(), schedule.historyLines.end());
+    lines.resize(kHistoryLineCount);
+    return SaveRecords(folder, kHistoryFile, HistoryLayout(), lines);
 }
 
 std::optional<WindowState> LoadWindowState(const DataFolder& folder)
 {
-    RecordReader reader = ReaderOf(folder, kWindowStateFile);
-    const std::optional<std::int16_t> state = ReadInRange(reader, 0, 2);
-    return state ? std::optional<WindowState>(static_cast<WindowState>(*state)) : std::nullopt;
+    return ToWindowState(ReadSingle(RecordFile::load(folder, kWindowStateFile), 0, WindowStateLayout()));
 }
 
 bool SaveWindowState(WindowState state, DataFolder& folder)
 {
-    return WriteSingleNumber(folder, kWindowStateFile, static_cast<std::int16_t>(state));
+    return SaveRecords(folder, kWindowStateFile, WindowStateLayout(), {static_cast<std::int16_t>(state)});
 }
 
 WindowPosition LoadWindowPosition(const DataFolder& folder)
 {
-    RecordReader reader = ReaderOf(folder, kWindowPositionFile);
-    WindowPosition position;
-    position.left = reader.readInt32();
-    position.top = reader.readInt32();
-    return position;
+    const RecordFile file = RecordFile::load(folder, kWindowPositionFile);
+    return WindowPosition{ReadSingle(file, 0, WindowEdgeLayout()), ReadSingle(file, 1, WindowEdgeLayout())};
 }
 
 bool SaveWindowPosition(std::int32_t left, std::int32_t top, DataFolder& folder)
 {
-    RecordWriter writer;
-    writer.number(left);
-    writer.endRecord();
-    writer.number(top);
-    writer.endRecord();
-    return folder.write(kWindowPositionFile, writer.bytes());
+    return SaveRecords(folder, kWindowPositionFile, WindowEdgeLayout(), {left, top});
 }
 
 std::int32_t PlaceWindowEdge(std::int32_t savedEdge, std::int32_t windowExtent, std::int32_t screenExtent)

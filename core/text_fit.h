@@ -4,7 +4,8 @@
 
 namespace quillan {
 
-// The text cut at its end until it takes at most n code-page-932 bytes.
+// The text cut at its end until it takes at most n code-page-932 bytes; only the part that
+// can fit is looked at, however long the text.
 QString FitBytes(const QString& text, int n);
 // Every CR LF pair removed, then FitBytes.
 QString FlattenAndFit(const QString& text, int n);

@@ -36,6 +36,6 @@ QByteArray WriteLearnedRecords(const LearnedRemote& remote);
 // Ir0.DAT … Ir19.DAT. A missing file gives 40 empty signals.
 void LoadLearnedSignals(MacroTables& tables, const DataFolder& folder);
 // Returns false when a file could not be written.
-bool SaveLearnedSignals(const MacroTables& tables, DataFolder& folder);
+[[nodiscard]] bool SaveLearnedSignals(const MacroTables& tables, DataFolder& folder);
 
 } // namespace quillan

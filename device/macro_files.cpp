@@ -1,7 +1,7 @@
 #include "macro_files.h"
 
 #include "core/data_folder.h"
-#include "core/record_format.h"
+#include "core/record_layout.h"
 #include "macro_store.h"
 
 #include <optional>
@@ -11,38 +11,43 @@ namespace {
 
 constexpr MacroKind kKinds[] = {MacroKind::Start, MacroKind::End};
 
-template <typename T> void Assign(T& field, std::optional<T> value)
+const RecordLayout<Macro>& DescriptionLayout()
 {
-    if (value) {
-        field = *value;
-    }
+    static const RecordLayout<Macro> layout{{TextField<Macro>(QStringLiteral("description"), &Macro::description)},
+                                            OnDamage::KeepValues,
+                                            QStringLiteral("description kept")};
+    return layout;
+}
+
+const RecordLayout<MacroStep>& StepLayout()
+{
+    static const RecordLayout<MacroStep> layout{
+        {IntegerField<MacroStep>(QStringLiteral("device"), &MacroStep::device),
+         IntegerField<MacroStep>(QStringLiteral("signal"), &MacroStep::signal),
+         IntegerField<MacroStep>(QStringLiteral("interval"), &MacroStep::intervalMs),
+         TextField<MacroStep>(QStringLiteral("comment"), &MacroStep::comment)},
+        OnDamage::KeepValues,
+        QStringLiteral("step kept")};
+    return layout;
 }
 
 } // namespace
 
-void ReadMacroFile(const QByteArray& bytes, Macro& macro)
+void ReadMacroFile(const QString& name, const QByteArray& bytes, Macro& macro)
 {
-    RecordReader reader(bytes);
-    Assign(macro.description, reader.readString());
-    for (MacroStep& step : macro.steps) {
-        Assign(step.device, reader.readInt16());
-        Assign(step.signal, reader.readInt16());
-        Assign(step.intervalMs, reader.readInt32());
-        Assign(step.comment, reader.readString());
+    const RecordFile file(name, bytes);
+    file.read(0, DescriptionLayout(), macro);
+    for (std::size_t step = 0; step < macro.steps.size(); ++step) {
+        file.read(static_cast<qsizetype>(step) + 1, StepLayout(), macro.steps[step]);
     }
 }
 
 QByteArray WriteMacroFile(const Macro& macro)
 {
     RecordWriter writer;
-    writer.string(macro.description);
-    writer.endRecord();
+    WriteRecord(writer, DescriptionLayout(), macro);
     for (const MacroStep& step : macro.steps) {
-        writer.number(step.device);
-        writer.number(step.signal);
-        writer.number(step.intervalMs);
-        writer.string(step.comment);
-        writer.endRecord();
+        WriteRecord(writer, StepLayout(), step);
     }
     return writer.bytes();
 }
@@ -57,7 +62,7 @@ void LoadMacros(MacroTables& tables, const DataFolder& folder)
     for (int system = 0; system <= tables.systemMax(); ++system) {
         for (const MacroKind kind : kKinds) {
             if (const std::optional<QByteArray> bytes = folder.read(MacroFileName(system, kind))) {
-                ReadMacroFile(*bytes, tables.macro(system, kind));
+                ReadMacroFile(MacroFileName(system, kind), *bytes, tables.macro(system, kind));
             }
         }
     }

@@ -1,10 +1,10 @@
 #include "name_files.h"
 
 #include "core/data_folder.h"
-#include "core/record_format.h"
+#include "core/record_layout.h"
 #include "macro_store.h"
 
-#include <optional>
+#include <vector>
 
 namespace quillan {
 namespace {
@@ -12,30 +12,31 @@ namespace {
 const QString kSignalNameFile = QStringLiteral("SigName.DAT");
 const QString kRemoteNameFile = QStringLiteral("RC_NAME.DAT");
 
+const RecordLayout<QString>& NameLayout()
+{
+    static const RecordLayout<QString> layout{{TextField<QString>(QStringLiteral("name"), kWholeValue)},
+                                              OnDamage::KeepValues,
+                                              QStringLiteral("default name used")};
+    return layout;
+}
+
 template <std::size_t N> bool WriteNames(const std::array<QString, N>& names, DataFolder& folder, const QString& file)
 {
-    RecordWriter writer;
-    for (const QString& name : names) {
-        writer.string(name);
-        writer.endRecord();
-    }
-    return folder.write(file, writer.bytes());
+    return folder.write(file, WriteRecords(NameLayout(), std::vector<QString>(names.begin(), names.end())));
 }
 
 } // namespace
 
 void LoadSignalNames(MacroTables& tables, const DataFolder& folder)
 {
-    RecordReader reader(folder.read(kSignalNameFile).value_or(QByteArray()));
+    const RecordFile file = RecordFile::load(folder, kSignalNameFile);
     SignalNames names;
-    for (QString& name : names) {
-        std::optional<QString> read = reader.readString();
-        if (!read) {
+    for (std::size_t signal = 0; signal < names.size(); ++signal) {
+        if (!file.read(static_cast<qsizetype>(signal), NameLayout(), names[signal])) {
             // One unreadable name means the file is not what it should be; none of it is trusted.
             tables.signalNames = DefaultSignalNames();
             return;
         }
-        name = std::move(*read);
     }
     tables.signalNames = std::move(names);
 }
@@ -47,10 +48,11 @@ bool SaveSignalNames(const MacroTables& tables, DataFolder& folder)
 
 void LoadRemoteNames(MacroTables& tables, const DataFolder& folder)
 {
-    RecordReader reader(folder.read(kRemoteNameFile).value_or(QByteArray()));
+    const RecordFile file = RecordFile::load(folder, kRemoteNameFile);
     for (int remote = 0; remote < kLearnedRemoteCount; ++remote) {
-        const std::optional<QString> name = reader.readString();
-        tables.remoteNames[static_cast<std::size_t>(remote)] = name ? FitRemoteName(*name) : DefaultRemoteName(remote);
+        QString name;
+        tables.remoteNames[static_cast<std::size_t>(remote)] =
+            file.read(remote, NameLayout(), name) ? FitRemoteName(name) : DefaultRemoteName(remote);
     }
 }
 

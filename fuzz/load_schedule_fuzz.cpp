@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)LoadWindowState(folder);
     const WindowPosition position = LoadWindowPosition(folder);
     Require(PlaceWindowEdge(position.left.value_or(0), 9600, 20000) <= 10400);
-    LoadSchedule(schedule, folder, FixedClock());
+    LoadSchedule(schedule, folder, FixedClock(), LoadTableSizes(folder));
     CheckInvariants(schedule);
 
     for (const QString& name : files) {

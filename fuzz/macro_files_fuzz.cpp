@@ -41,12 +41,12 @@ bool SameNumbers(const Macro& a, const Macro& b)
 void CheckMacro(const QByteArray& bytes)
 {
     Macro read;
-    ReadMacroFile(bytes, read);
+    ReadMacroFile(QStringLiteral("Macro0S.DAT"), bytes, read);
     Macro once;
-    ReadMacroFile(WriteMacroFile(read), once);
+    ReadMacroFile(QStringLiteral("Macro0S.DAT"), WriteMacroFile(read), once);
     Require(SameNumbers(read, once));
     Macro twice;
-    ReadMacroFile(WriteMacroFile(once), twice);
+    ReadMacroFile(QStringLiteral("Macro0S.DAT"), WriteMacroFile(once), twice);
     Require(twice == once);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/data_folder.h"
+#include "core/log.h"
 #include "core/schedule.h"
 #include "core/schedule_files.h"
 #include "next_occurrence.h"
@@ -31,7 +32,7 @@ void RemoveStrayReservationFiles(int systemMax, DataFolder& folder)
 
 } // namespace
 
-void LoadSchedule(Schedule& schedule, DataFolder& folder, const Clock& clock)
+void LoadSchedule(Schedule& schedule, DataFolder& folder, const Clock& clock, const TableSizes& sizes)
 {
     // Every file carries the selection; the last one read wins.
     for (int system = 0; system <= schedule.systemMax(); ++system) {
@@ -39,7 +40,13 @@ void LoadSchedule(Schedule& schedule, DataFolder& folder, const Clock& clock)
             schedule.selectedSystem = *selection;
         }
     }
-    RemoveStrayReservationFiles(schedule.systemMax(), folder);
+    // Only a sound Sys_Max.DAT that agrees with the table says which files are strays; a table
+    // sized any other way must not cost the reservations of the systems it left out.
+    if (sizes.strayFilesMayGo && sizes.systemMax == schedule.systemMax()) {
+        RemoveStrayReservationFiles(schedule.systemMax(), folder);
+    } else {
+        qCInfo(lcFiles) << "No reservation file deleted: the number of systems comes from no sound Sys_Max.DAT";
+    }
     if (schedule.selectedSystem < 0 || schedule.selectedSystem > schedule.systemMax()) {
         schedule.selectedSystem = 0;
     }

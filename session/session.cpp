@@ -65,12 +65,15 @@ std::optional<QString> Session::open()
         return problem;
     }
 
-    const TableSizes sizes = LoadTableSizes(m_folder);
-    m_schedule = std::make_unique<Schedule>(sizes.systemMax, sizes.reservationMax);
-    m_macros = std::make_unique<MacroTables>(sizes.systemMax);
+    // Leftovers of saves cut off by a crash; only now, while no other copy can be saving.
+    m_folder.removeStaleTemporaryFiles();
+
+    m_sizes = LoadTableSizes(m_folder);
+    m_schedule = std::make_unique<Schedule>(m_sizes.systemMax, m_sizes.reservationMax);
+    m_macros = std::make_unique<MacroTables>(m_sizes.systemMax);
     m_history = std::make_unique<HistoryLog>(*m_schedule);
-    qCInfo(lcSession).noquote() << "data folder" << m_folder.path() << "with" << sizes.systemMax + 1 << "systems of"
-                                << sizes.reservationMax << "slots";
+    qCInfo(lcSession).noquote() << "data folder" << m_folder.path() << "with" << m_sizes.systemMax + 1
+                                << "systems of" << m_sizes.reservationMax << "slots";
     return std::nullopt;
 }
 
@@ -103,12 +106,25 @@ void Session::loadDataFiles()
 {
     LoadLearnedSignals(*m_macros, m_folder);
     LoadRemoteNames(*m_macros, m_folder);
-    LoadSchedule(*m_schedule, m_folder, m_clock);
+    LoadSchedule(*m_schedule, m_folder, m_clock, m_sizes);
     LoadSystemNames(*m_schedule, m_folder);
     LoadGroups(*m_schedule, m_folder);
     LoadHistory(*m_schedule, m_folder);
     LoadMacros(*m_macros, m_folder);
     LoadSignalNames(*m_macros, m_folder);
+    tellUnreadableFiles();
+}
+
+void Session::tellUnreadableFiles()
+{
+    const QStringList unreadable = m_folder.unreadableFiles();
+    if (unreadable.isEmpty()) {
+        return;
+    }
+    m_prompter.message(kWarningTitle,
+                       QStringLiteral("読み込めないファイルがあります。内容を守るため、このファイルには書き込みません。\n") +
+                           unreadable.join(u'\n') + QStringLiteral("\nデータフォルダー：") + m_folder.path(),
+                       Prompter::Icon::Warning);
 }
 
 void Session::tick()

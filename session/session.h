@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/schedule_files.h"
 #include "scheduler/scheduler_host.h"
 
 #include <QObject>
@@ -82,6 +83,8 @@ private:
 
     std::optional<QString> prepareFolder();
     void loadDataFiles();
+    // Files that exist but could not be read are kept as they are; the user is told which.
+    void tellUnreadableFiles();
     // A failed save is logged every time and shown once, until a save of the same kind succeeds.
     void reportSave(bool saved, SaveWatch& watch);
     void finish();
@@ -91,6 +94,7 @@ private:
     Prompter& m_prompter;
 
     std::unique_ptr<QLockFile> m_lock;
+    TableSizes m_sizes;
     std::unique_ptr<Schedule> m_schedule;
     std::unique_ptr<MacroTables> m_macros;
     std::unique_ptr<HistoryLog> m_history;

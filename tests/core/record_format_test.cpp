@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <variant>
 #include <vector>
 
 namespace quillan {
 namespace {
+
+// The text of the only value of the only record, or nullopt.
+std::optional<QString> OnlyText(const QByteArray& bytes)
+{
+    const std::vector<Record> records = SplitRecords(bytes);
+    if (records.size() != 1 || records[0].values.size() != 1 || records[0].damaged()) {
+        return std::nullopt;
+    }
+    return records[0].values[0].text();
+}
 
 TEST(RecordWriterTest, WritesNumbersAndQuotedStringsAsCommaSeparatedRecords)
 {
@@ -39,9 +48,7 @@ TEST(RecordWriterTest, WritesCodePage932AndReadsItBackByteForByte)
                                                     "0d0a");
     EXPECT_EQ(writer.bytes(), expected);
 
-    RecordReader reader(writer.bytes());
-    EXPECT_EQ(reader.readString(), text);
-    EXPECT_TRUE(reader.atEnd());
+    EXPECT_EQ(OnlyText(writer.bytes()), text);
 }
 
 TEST(RecordWriterTest, ADoubleQuoteInAStringIsWrittenFullWidthSoTheFileReadsBack)
@@ -53,17 +60,18 @@ TEST(RecordWriterTest, ADoubleQuoteInAStringIsWrittenFullWidthSoTheFileReadsBack
     // ＂ is FA 57 in the Windows table of the code page.
     EXPECT_EQ(writer.bytes(), QByteArray("\"say \xfa\x57hi\xfa\x57\",5\r\n"));
 
-    RecordReader reader(writer.bytes());
-    EXPECT_EQ(reader.readString(), QStringLiteral("say ＂hi＂"));
-    EXPECT_EQ(reader.readNumber(), 5);
+    const std::vector<Record> records = SplitRecords(writer.bytes());
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records[0].values.size(), 2u);
+    EXPECT_EQ(records[0].values[0].text(), QStringLiteral("say ＂hi＂"));
+    EXPECT_EQ(records[0].values[1].number(), 5);
 }
 
 TEST(RecordWriterTest, ControlBytesReadAndWriteBackAsTheSameBytes)
 {
     // The code page keeps every byte below 80 as it is, beside two-byte characters too.
     const QByteArray file("\"\x1a\x1c\x7f\x95\x5c\x1a\"\r\n");
-    RecordReader reader(file);
-    const std::optional<QString> text = reader.readString();
+    const std::optional<QString> text = OnlyText(file);
     EXPECT_EQ(text, QString::fromUtf16(u"\u001a\u001c\u007f表\u001a"));
     RecordWriter writer;
     writer.string(text.value_or(QString()));
@@ -73,9 +81,11 @@ TEST(RecordWriterTest, ControlBytesReadAndWriteBackAsTheSameBytes)
 
 TEST(RecordWriterTest, BytesThatAreNoCharacterReadAsReplacementsAndWriteAsQuestionMarks)
 {
-    RecordReader reader(QByteArray("\"a\xff\x81\",\"\x95\x5c\x81\"\r\n"));
-    const std::optional<QString> first = reader.readString();
-    const std::optional<QString> second = reader.readString();
+    const std::vector<Record> records = SplitRecords(QByteArray("\"a\xff\x81\",\"\x95\x5c\x81\"\r\n"));
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records[0].values.size(), 2u);
+    const std::optional<QString> first = records[0].values[0].text();
+    const std::optional<QString> second = records[0].values[1].text();
     EXPECT_EQ(first, QString::fromUtf16(u"a\ufffd\ufffd"));
     EXPECT_EQ(second, QString::fromUtf16(u"表\ufffd"));
     RecordWriter writer;
@@ -84,104 +94,75 @@ TEST(RecordWriterTest, BytesThatAreNoCharacterReadAsReplacementsAndWriteAsQuesti
     EXPECT_EQ(writer.bytes(), QByteArray("\"a??\",\"\x95\x5c?\""));
 }
 
-// What one read is expected to give: a number, a string, or nothing (missing or damaged).
-struct Number
+// The records as text: each record in brackets, values separated by |, quoted values in
+// quotes, a damaged record marked with ! before its bracket.
+std::string Render(const std::vector<Record>& records)
 {
-    std::int64_t value;
-};
-struct Text
-{
-    const char16_t* value;
-};
-struct NoNumber
-{
-};
-struct NoString
-{
-};
-using Expected = std::variant<Number, Text, NoNumber, NoString>;
+    std::string out;
+    for (const Record& record : records) {
+        out += record.damaged() ? "![" : "[";
+        for (std::size_t i = 0; i < record.values.size(); ++i) {
+            const RecordValue& value = record.values[i];
+            out += (i > 0 ? "|" : "");
+            // A NUL byte shows as @, so the expected text can hold it.
+            const std::string shown = QByteArray(value.bytes).replace('\0', '@').toStdString();
+            out += value.quoted ? '"' + shown + '"' : shown;
+        }
+        out += "]";
+    }
+    return out;
+}
 
-struct ReadCase
+struct SplitCase
 {
     const char* name;
     QByteArray bytes;
-    std::vector<Expected> reads;
-    bool atEndAfter;
+    const char* records;
 };
 
-class RecordReaderCases : public testing::TestWithParam<ReadCase>
+class SplitRecordsCases : public testing::TestWithParam<SplitCase>
 {
 };
 
-TEST_P(RecordReaderCases, GivesEachValueOrNothingAndMovesOn)
+TEST_P(SplitRecordsCases, SplitsAtLineEndsOutsideQuotesAndKeepsDamageInItsRecord)
 {
-    const ReadCase& c = GetParam();
-    RecordReader reader(c.bytes);
-    for (std::size_t i = 0; i < c.reads.size(); ++i) {
-        SCOPED_TRACE(i);
-        const Expected& expected = c.reads[i];
-        if (const auto* number = std::get_if<Number>(&expected)) {
-            EXPECT_EQ(reader.readNumber(), number->value);
-        } else if (const auto* text = std::get_if<Text>(&expected)) {
-            EXPECT_EQ(reader.readString(), QString::fromUtf16(text->value));
-        } else if (std::holds_alternative<NoNumber>(expected)) {
-            EXPECT_EQ(reader.readNumber(), std::nullopt);
-        } else {
-            EXPECT_EQ(reader.readString(), std::nullopt);
-        }
-    }
-    EXPECT_EQ(reader.atEnd(), c.atEndAfter);
+    EXPECT_EQ(Render(SplitRecords(GetParam().bytes)), GetParam().records);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RecordReaderCases,
-    testing::Values(ReadCase{"commas_and_line_ends_both_separate",
-                             QByteArray("1,-2\r\n3\n4\r5"),
-                             {Number{1}, Number{-2}, Number{3}, Number{4}, Number{5}, NoNumber{}},
-                             true},
-                    ReadCase{"string_holds_commas_and_line_breaks",
-                             QByteArray("\"a,b\r\nc\",7\r\n"),
-                             {Text{u"a,b\r\nc"}, Number{7}},
-                             true},
-                    ReadCase{"empty_string", QByteArray("\"\",1"), {Text{u""}, Number{1}}, true},
-                    ReadCase{"blanks_around_numbers", QByteArray(" 7 , 8\t\r\n"), {Number{7}, Number{8}}, true},
-                    ReadCase{"letters_in_a_number", QByteArray("1a,2"), {NoNumber{}, Number{2}}, true},
-                    ReadCase{"empty_field", QByteArray(",5"), {NoNumber{}, Number{5}}, true},
-                    ReadCase{"sign_and_point_are_damage",
-                             QByteArray("+1,--1,1-2,-,1.5,3"),
-                             {NoNumber{}, NoNumber{}, NoNumber{}, NoNumber{}, NoNumber{}, Number{3}},
-                             true},
-                    ReadCase{"number_beyond_64_bits",
-                             QByteArray("99999999999999999999,-9223372036854775808,9223372036854775807"),
-                             {NoNumber{}, Number{INT64_MIN}, Number{INT64_MAX}},
-                             true},
-                    ReadCase{"string_where_a_number_belongs", QByteArray("\"12\",3"), {NoNumber{}, Number{3}}, true},
-                    ReadCase{"number_where_a_string_belongs", QByteArray("12,\"x\""), {NoString{}, Text{u"x"}}, true},
-                    ReadCase{
-                        "text_after_the_closing_quote", QByteArray("\"ab\"cd,\"e\""), {NoString{}, Text{u"e"}}, true},
-                    ReadCase{"quote_never_closed_stops_reading",
-                             QByteArray("\"abc,5\r\n6\r\n"),
-                             {NoString{}, NoNumber{}, NoNumber{}},
-                             true},
-                    ReadCase{"trailing_blank_lines_are_no_values", QByteArray("1\r\n\r\n  \r\n"), {Number{1}}, true},
-                    ReadCase{"values_left_over", QByteArray("1,2"), {Number{1}}, false},
-                    ReadCase{"empty_file", QByteArray(), {NoNumber{}, NoString{}}, true}),
-    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+    Cases, SplitRecordsCases,
+    testing::Values(
+        SplitCase{"crlf_lf_and_cr_each_end_a_record", QByteArray("1,-2\r\n3\n4\r5"), "[1|-2][3][4][5]"},
+        SplitCase{"string_holds_commas_and_line_breaks", QByteArray("\"a,b\r\nc\",7\r\n8\r\n"), "[\"a,b\r\nc\"|7][8]"},
+        SplitCase{"empty_string_and_empty_field", QByteArray("\"\",,1\r\n"), "[\"\"||1]"},
+        SplitCase{"blanks_around_values_are_dropped", QByteArray(" 7 , \"x\" \t\r\n"), "[7|\"x\"]"},
+        SplitCase{"blank_lines_are_no_records", QByteArray("1\r\n\r\n  \r\n2\r\n\r\n"), "[1][2]"},
+        SplitCase{"text_after_closing_quote_damages_only_its_record", QByteArray("\"ab\"cd,1\r\n2\r\n"),
+                  "![\"ab\"|1][2]"},
+        SplitCase{"nul_byte_damages_only_its_record", QByteArray("1,\"a\0b\"\r\n2\r\n", 12), "![1|\"a@b\"][2]"},
+        SplitCase{"unclosed_quote_ends_its_record_at_the_line_end", QByteArray("1\r\n\"abc,5\r\n6\r\n"),
+                  "[1]![\"\"][6]"},
+        SplitCase{"unclosed_quote_in_the_last_line", QByteArray("1\r\n2,\"abc"), "[1]![2|\"\"]"},
+        SplitCase{"empty_file", QByteArray(), ""}),
+    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
-TEST(RecordReaderTest, RangedReadsRejectNumbersBeyondTheirWidth)
+TEST(RecordValueTest, NumbersArePlainDecimalsWithinSixtyFourBits)
 {
-    RecordReader reader(QByteArray("32767,-32768,32768,-32769,70000,2147483647,2147483648,-2147483648"));
-    EXPECT_EQ(reader.readInt16(), 32767);
-    EXPECT_EQ(reader.readInt16(), -32768);
-    EXPECT_EQ(reader.readInt16(), std::nullopt);
-    EXPECT_EQ(reader.readInt16(), std::nullopt);
-    EXPECT_EQ(reader.readInt16(), std::nullopt);
-    EXPECT_EQ(reader.readInt32(), 2147483647);
-    EXPECT_EQ(reader.readInt32(), std::nullopt);
-    EXPECT_EQ(reader.readInt32(), -2147483648);
+    const std::vector<Record> records = SplitRecords(
+        QByteArray("+1,--1,1-2,-,1.5,1a,\"12\",99999999999999999999,-9223372036854775808,9223372036854775807,-3"));
+    ASSERT_EQ(records.size(), 1u);
+    std::vector<std::optional<std::int64_t>> numbers;
+    for (const RecordValue& value : records[0].values) {
+        numbers.push_back(value.number());
+    }
+    const std::vector<std::optional<std::int64_t>> expected = {
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,    std::nullopt,
+        std::nullopt, std::nullopt, INT64_MIN,    INT64_MAX,    std::int64_t{-3}};
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(records[0].values[0].text(), std::nullopt);
 }
 
-TEST(RecordReaderTest, MegabytesOfGarbageAreReadToTheEndOneStepAtATime)
+TEST(SplitRecordsTest, MegabytesOfGarbageSplitIntoNoMoreRecordsThanLines)
 {
     std::mt19937 random(932);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -191,15 +172,10 @@ TEST(RecordReaderTest, MegabytesOfGarbageAreReadToTheEndOneStepAtATime)
     }
     for (const QByteArray& bytes : {garbage, QByteArray(3 * 1024 * 1024, ','), QByteArray(3 * 1024 * 1024, '\n') + '1',
                                     QByteArray(1, '"') + QByteArray(3 * 1024 * 1024, 'x')}) {
-        RecordReader reader(bytes);
-        qsizetype reads = 0;
-        while (!reader.atEnd() && reads <= bytes.size()) {
-            reads % 2 == 0 ? (void)reader.readNumber() : (void)reader.readString();
-            ++reads;
-        }
-        // Each read takes at least one byte, so the reader reaches the end.
-        EXPECT_TRUE(reader.atEnd());
+        const std::vector<Record> records = SplitRecords(bytes);
+        EXPECT_LE(static_cast<qsizetype>(records.size()), bytes.count('\n') + bytes.count('\r') + 1);
     }
+    EXPECT_EQ(Render(SplitRecords(QByteArray(3 * 1024 * 1024, '\n') + '1')), "[1]");
 }
 
 } // namespace

@@ -164,7 +164,7 @@ class DamagedReservationFile : public testing::TestWithParam<DamageCase>
 {
 };
 
-TEST_P(DamagedReservationFile, LeavesEachDamagedValueAtItsDefault)
+TEST_P(DamagedReservationFile, LeavesTheSlotOfADamagedRecordEmpty)
 {
     const DamageCase& c = GetParam();
     TempDataFolder temp;
@@ -185,40 +185,32 @@ const QByteArray kSecondSlot = RecordWith(2, "0");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedReservationFile,
-    testing::Values(
-        DamageCase{"missing", std::nullopt, Reset, std::nullopt},
-        DamageCase{"empty", QByteArray(), Reset, std::nullopt},
-        DamageCase{"truncated", QByteArray("20240108210000,20240108220000,0,3,1"),
-                   [](Reservation& r) {
-                       r.remaining = 1;
-                       r.weekdays = {};
-                       r.comment.clear();
-                   },
-                   std::nullopt},
-        DamageCase{"quote_never_closed", RecordWith(2, "0").replace("\"news\"", "\"news") + kSecondSlot + "1\r\n",
-                   [](Reservation& r) { r.comment.clear(); }, std::nullopt},
-        DamageCase{"letters_in_a_number", RecordWith(3, "3x") + kSecondSlot + "1\r\n",
-                   [](Reservation& r) { r.channel = 0; }, 1},
-        DamageCase{"channel_beyond_16_bits", RecordWith(3, "70000") + kSecondSlot + "1\r\n",
-                   [](Reservation& r) { r.channel = 0; }, 1},
-        DamageCase{"remaining_7000", RecordWith(4, "7000") + kSecondSlot + "1\r\n",
-                   [](Reservation& r) { r.remaining = 0; }, 1},
-        DamageCase{"remaining_negative", RecordWith(4, "-1") + kSecondSlot + "1\r\n",
-                   [](Reservation& r) { r.remaining = 0; }, 1},
-        DamageCase{"weekday_flag_5", RecordWith(7, "5") + kSecondSlot + "1\r\n",
-                   [](Reservation& r) { r.weekdays[2] = 0; }, 1},
-        DamageCase{"running_2", RecordWith(2, "2") + kSecondSlot + "1\r\n", [](Reservation&) {}, 1},
-        // A reservation whose start or end cannot be read is emptied.
-        DamageCase{"start_in_month_13", RecordWith(0, "20241308210000") + kSecondSlot + "1\r\n", WithoutStart, 1},
-        DamageCase{"start_in_year_0", RecordWith(0, "00000108210000") + kSecondSlot + "1\r\n", WithoutStart, 1},
-        DamageCase{"end_at_25_oclock", RecordWith(1, "20240108250000") + kSecondSlot + "1\r\n", WithoutEnd, 1},
-        DamageCase{"end_of_15_digits", RecordWith(1, "120240108220000") + kSecondSlot + "1\r\n", WithoutEnd, 1},
-        DamageCase{"empty_slot_without_times", QByteArray("0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n") + kSecondSlot + "1\r\n",
-                   Reset, 1},
-        DamageCase{"selection_beyond_16_bits", RecordWith(2, "0") + kSecondSlot + "70000\r\n", [](Reservation&) {},
-                   std::nullopt},
-        // Values left over after the slots: the selection cannot be trusted.
-        DamageCase{"megabytes_of_garbage", GarbageWithoutDigitsOrQuotes(4 * 1024 * 1024), Reset, 0}),
+    testing::Values(DamageCase{"missing", std::nullopt, Reset, std::nullopt},
+                    DamageCase{"empty", QByteArray(), Reset, std::nullopt},
+                    // A record of the wrong length or with one value damaged costs its whole slot.
+                    DamageCase{"truncated", QByteArray("20240108210000,20240108220000,0,3,1"), Reset, std::nullopt},
+                    // The quote runs into the second record's comment; only the first record is lost.
+                    DamageCase{"quote_never_closed",
+                               RecordWith(2, "0").replace("\"news\"", "\"news") + kSecondSlot + "1\r\n", Reset, 1},
+                    DamageCase{"letters_in_a_number", RecordWith(3, "3x") + kSecondSlot + "1\r\n", Reset, 1},
+                    DamageCase{"channel_beyond_16_bits", RecordWith(3, "70000") + kSecondSlot + "1\r\n", Reset, 1},
+                    DamageCase{"remaining_7000", RecordWith(4, "7000") + kSecondSlot + "1\r\n", Reset, 1},
+                    DamageCase{"remaining_negative", RecordWith(4, "-1") + kSecondSlot + "1\r\n", Reset, 1},
+                    DamageCase{"weekday_flag_5", RecordWith(7, "5") + kSecondSlot + "1\r\n", Reset, 1},
+                    DamageCase{"running_2", RecordWith(2, "2") + kSecondSlot + "1\r\n", Reset, 1},
+                    DamageCase{"start_in_month_13", RecordWith(0, "20241308210000") + kSecondSlot + "1\r\n", Reset, 1},
+                    DamageCase{"start_in_year_0", RecordWith(0, "00000108210000") + kSecondSlot + "1\r\n", Reset, 1},
+                    DamageCase{"end_at_25_oclock", RecordWith(1, "20240108250000") + kSecondSlot + "1\r\n", Reset, 1},
+                    DamageCase{"end_of_15_digits", RecordWith(1, "120240108220000") + kSecondSlot + "1\r\n", Reset, 1},
+                    // A reservation without a start or an end is emptied.
+                    DamageCase{"start_zero", RecordWith(0, "0") + kSecondSlot + "1\r\n", WithoutStart, 1},
+                    DamageCase{"end_zero", RecordWith(1, "0") + kSecondSlot + "1\r\n", WithoutEnd, 1},
+                    DamageCase{"empty_slot_without_times",
+                               QByteArray("0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n") + kSecondSlot + "1\r\n", Reset, 1},
+                    DamageCase{"selection_beyond_16_bits", RecordWith(2, "0") + kSecondSlot + "70000\r\n",
+                               [](Reservation&) {}, std::nullopt},
+                    // Records left over after the slots: the selection cannot be trusted.
+                    DamageCase{"megabytes_of_garbage", GarbageWithoutDigitsOrQuotes(4 * 1024 * 1024), Reset, 0}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScheduleFilesTest, FilesAreFoundRegardlessOfCaseAndKeepTheirSpelling)
@@ -343,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SystemValuesCase{"short_file", QByteArray("7\r\n"), {7, 0, 0}},
                     SystemValuesCase{"letters", QByteArray("x\r\n9\r\n1a\r\n"), {0, 9, 0}},
                     SystemValuesCase{"beyond_16_bits", QByteArray("70000\r\n32767\r\n-32769\r\n"), {0, 32767, 0}},
-                    SystemValuesCase{"quote_never_closed", QByteArray("1\r\n\"2\r\n3\r\n"), {1, 0, 0}}),
+                    // The unclosed quote costs its own record; the next line is read again.
+                    SystemValuesCase{"quote_never_closed", QByteArray("1\r\n\"2\r\n3\r\n"), {1, 0, 3}}),
     [](const testing::TestParamInfo<SystemValuesCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScheduleFilesTest, SystemValueFilesRoundTrip)

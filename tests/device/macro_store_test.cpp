@@ -166,28 +166,17 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](Macro& m) {
                                          m.description = QStringLiteral("d");
                                          m.steps[0] = {300, 1, 2000, QStringLiteral("a")};
-                                         m.steps[1].device = 301;
-                                         m.steps[1].signal = 2;
                                      }},
                     DamagedMacroCase{"lettersInNumbers", QByteArray("\"d\"\r\n3x0,1,20O0,\"a\"\r\n301,2,100,\"b\"\r\n"),
                                      [](Macro& m) {
+                                         // A damaged step keeps the whole step it had.
                                          m.description = QStringLiteral("d");
-                                         m.steps[0].signal = 1;
-                                         m.steps[0].comment = QStringLiteral("a");
                                          m.steps[1] = {301, 2, 100, QStringLiteral("b")};
                                      }},
                     DamagedMacroCase{"numbersTooWide", QByteArray("\"d\"\r\n40000,-32769,3000000000,\"a\"\r\n"),
-                                     [](Macro& m) {
-                                         m.description = QStringLiteral("d");
-                                         m.steps[0].comment = QStringLiteral("a");
-                                     }},
+                                     [](Macro& m) { m.description = QStringLiteral("d"); }},
                     DamagedMacroCase{"quoteNeverClosed", QByteArray("\"d\"\r\n300,1,2000,\"a\r\n301,2,100,b\r\n"),
-                                     [](Macro& m) {
-                                         m.description = QStringLiteral("d");
-                                         m.steps[0].device = 300;
-                                         m.steps[0].signal = 1;
-                                         m.steps[0].intervalMs = 2000;
-                                     }},
+                                     [](Macro& m) { m.description = QStringLiteral("d"); }},
                     DamagedMacroCase{"descriptionNeverClosed", QByteArray("\"d\r\n300,1,2000,a\r\n"), [](Macro&) {}},
                     DamagedMacroCase{"codesOutsideEveryTable",
                                      QByteArray("\"\"\r\n999,-5,0,\"\"\r\n32767,150,-1,\"\"\r\n"),

@@ -44,7 +44,7 @@ TEST_F(ScheduleLoaderTest, WithNoDataFilesTwoSystemsHaveFourEmptySlots)
 {
     const TableSizes sizes = LoadTableSizes(m_folder);
     Schedule schedule(sizes.systemMax, sizes.reservationMax);
-    LoadSchedule(schedule, m_folder, m_clock);
+    LoadSchedule(schedule, m_folder, m_clock, LoadTableSizes(m_folder));
 
     ASSERT_EQ(schedule.systemMax(), 1);
     ASSERT_EQ(schedule.reservationMax(), 4);
@@ -66,10 +66,13 @@ TEST_F(ScheduleLoaderTest, ReducingTheSystemsFromFiveToTwoDeletesTheFilesAbove)
     ASSERT_TRUE(SaveSchedule(five, m_folder));
     m_temp.write(QStringLiteral("pgm99.dat"), QByteArray("0\r\n"));
 
+    // The maxima dialog writes the new sizes; the table is made from them at the restart.
+    ASSERT_TRUE(SaveTableSizes(TableSizes{1, 4}, m_folder));
     Schedule two(1, 4);
-    LoadSchedule(two, m_folder, m_clock);
+    LoadSchedule(two, m_folder, m_clock, LoadTableSizes(m_folder));
 
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("PGM0.DAT"), QStringLiteral("PGM1.DAT")}));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("PGM0.DAT"), QStringLiteral("PGM1.DAT"),
+                                    QStringLiteral("PGM_Max.DAT"), QStringLiteral("Sys_Max.DAT")}));
     EXPECT_EQ(two.at(1, 1).startTime, TimeCode{20240110210000});
     EXPECT_EQ(two.selectedSystem, 0); // system 3 no longer exists
 }
@@ -85,7 +88,7 @@ TEST_F(ScheduleLoaderTest, TheSelectionOfTheLastFileReadStays)
                      m_temp.read(QStringLiteral("PGM0.DAT")).replace("\r\n1\r\n", "\r\n0\r\n"));
 
         Schedule loaded(1, 2);
-        LoadSchedule(loaded, m_folder, m_clock);
+        LoadSchedule(loaded, m_folder, m_clock, LoadTableSizes(m_folder));
         EXPECT_EQ(loaded.selectedSystem, expected) << saved;
     }
 }
@@ -117,7 +120,7 @@ TEST_P(CatchUpAtLoad, MovesAReservationThatPassedWhileOffToItsNextOccurrence)
     ASSERT_TRUE(SaveFlyingSeconds(written, folder));
 
     Schedule schedule(1, 2);
-    LoadSchedule(schedule, folder, FakeClock(c.now));
+    LoadSchedule(schedule, folder, FakeClock(c.now), LoadTableSizes(folder));
     const Reservation& r = schedule.at(0, 1);
     EXPECT_EQ(r.startTime, c.start);
     EXPECT_EQ(r.endTime, c.end);
@@ -173,7 +176,7 @@ TEST_F(ScheduleLoaderTest, RunningFlagsAreLoadedAsSavedAndLeftForTheScheduler)
     ASSERT_TRUE(SaveOverrunSeconds(written, m_folder));
 
     Schedule schedule(1, 2);
-    LoadSchedule(schedule, m_folder, m_clock);
+    LoadSchedule(schedule, m_folder, m_clock, LoadTableSizes(m_folder));
     const Reservation& r = schedule.at(0, 1);
     EXPECT_EQ(r.running, 1);
     EXPECT_EQ(r.startTime, TimeCode{20240107210000});
@@ -195,7 +198,7 @@ TEST_F(ScheduleLoaderTest, EmptiesSlotsWithoutWeekdaysAndCompacts)
     ASSERT_TRUE(SaveSchedule(written, m_folder));
 
     Schedule schedule(0, 4);
-    LoadSchedule(schedule, m_folder, m_clock);
+    LoadSchedule(schedule, m_folder, m_clock, LoadTableSizes(m_folder));
     EXPECT_EQ(schedule.at(0, 1).comment, QStringLiteral("first"));
     EXPECT_EQ(schedule.at(0, 2).comment, QStringLiteral("second"));
     EXPECT_TRUE(schedule.at(0, 3).isEmpty());

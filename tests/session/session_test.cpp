@@ -11,12 +11,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
 
 namespace quillan {
 namespace {
@@ -153,6 +157,27 @@ TEST_F(SessionTest, MacroThatDidNotFinishIsNeverSavedAsRunningAndEndsTheProgram)
     }
 }
 
+TEST_F(SessionTest, UnreadableFileIsNamedAtStartUpAndNeverWrittenOver)
+{
+    WriteReservation(home, QStringLiteral("20240106210000"), QStringLiteral("20240106220000"));
+    // Something that is no file stands where system 1's reservations belong, and a save cut off
+    // by a crash left its temporary file.
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("PGM1.DAT")));
+    home.write(QStringLiteral(".quillan-save.abcd1234.PGM0.DAT"), "20240106");
+
+    ASSERT_EQ(session.open(), std::nullopt);
+    EXPECT_FALSE(home.exists(QStringLiteral(".quillan-save.abcd1234.PGM0.DAT")));
+    session.start(runner);
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    EXPECT_EQ(prompter.prompts()[0].title, QStringLiteral("注意！"));
+    EXPECT_TRUE(prompter.prompts()[0].text.contains(QStringLiteral("\nPGM1.DAT\n")))
+        << prompter.prompts()[0].text.toStdString();
+
+    session.shutDown();
+    EXPECT_TRUE(QFileInfo(home.filePath(QStringLiteral("PGM1.DAT"))).isDir());
+    EXPECT_TRUE(DecodeSjis(home.read(QStringLiteral("PGM0.DAT"))).contains(QStringLiteral("ニュース")));
+}
+
 TEST_F(SessionTest, StopWhileIdleFinishesAtOnce)
 {
     ASSERT_EQ(session.open(), std::nullopt);
@@ -165,31 +190,65 @@ TEST_F(SessionTest, StopWhileIdleFinishesAtOnce)
     EXPECT_EQ(finished.count(), 1);
 }
 
+// While it lives, files of this process cannot grow past a few bytes: writes fail as on a full disk.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = m_saved;
+        tiny.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = nullptr;
+};
+
 TEST_F(SessionTest, FailedSaveIsShownOnceUntilASaveSucceeds)
 {
     WriteReservation(home, QStringLiteral("20240106210000"), QStringLiteral("20240106210001"));
     ASSERT_EQ(session.open(), std::nullopt);
     session.start(runner);
-    // A folder where the file should be: every write of it fails.
-    const QString blocker = home.filePath(QStringLiteral("PGM1.DAT"));
-    ASSERT_TRUE(QDir().mkdir(blocker));
-
-    tickAt(20240106210000); // start, saved
-    tickAt(20240106210001); // end, saved
+    const auto shown = [this] {
+        QStringList texts;
+        for (const test::ScriptedPrompter::Prompt& prompt : prompter.prompts()) {
+            EXPECT_EQ(prompt.title, QStringLiteral("注意！"));
+            EXPECT_TRUE(prompt.text.contains(home.path())) << prompt.text.toStdString();
+            texts.append(prompt.text.section(u'\n', 0, 0));
+        }
+        return texts;
+    };
+    const QStringList bothFailed{QStringLiteral("予約を保存できませんでした。"),
+                                 QStringLiteral("履歴を保存できませんでした。")};
+    {
+        const FullDisk full;
+        tickAt(20240106210000); // start, saved
+        tickAt(20240106210001); // end, saved
+    }
     ASSERT_EQ(runner.runs, 2);
-    ASSERT_EQ(prompter.prompts().size(), 1u);
-    EXPECT_EQ(prompter.prompts()[0].title, QStringLiteral("注意！"));
-    EXPECT_TRUE(prompter.prompts()[0].text.startsWith(QStringLiteral("予約を保存できませんでした。")));
-    EXPECT_TRUE(prompter.prompts()[0].text.contains(home.path()));
+    EXPECT_EQ(shown(), bothFailed);
 
-    ASSERT_TRUE(QDir(blocker).removeRecursively()) << QDir(blocker).entryList().join(u' ').toStdString();
-    tickAt(20240107210000); // the next day's start saves again
+    tickAt(20240107210000); // the next day's start saves again, and succeeds
     ASSERT_EQ(runner.runs, 3);
-    ASSERT_TRUE(QFile::remove(blocker));
-    ASSERT_TRUE(QDir().mkdir(blocker));
-    tickAt(20240107210001);
+    EXPECT_EQ(shown(), bothFailed);
+    EXPECT_TRUE(DecodeSjis(home.read(QStringLiteral("RIREKI.DAT"))).contains(QStringLiteral("開始 24-01-07")));
+    {
+        const FullDisk full;
+        tickAt(20240107210001);
+    }
     ASSERT_EQ(runner.runs, 4);
-    EXPECT_EQ(prompter.prompts().size(), 2u);
+    EXPECT_EQ(shown(), bothFailed + bothFailed);
 }
 
 } // namespace

@@ -72,8 +72,8 @@ std::optional<QString> Session::open()
     m_schedule = std::make_unique<Schedule>(m_sizes.systemMax, m_sizes.reservationMax);
     m_macros = std::make_unique<MacroTables>(m_sizes.systemMax);
     m_history = std::make_unique<HistoryLog>(*m_schedule);
-    qCInfo(lcSession).noquote() << "data folder" << m_folder.path() << "with" << m_sizes.systemMax + 1
-                                << "systems of" << m_sizes.reservationMax << "slots";
+    qCInfo(lcSession).noquote() << "data folder" << m_folder.path() << "with" << m_sizes.systemMax + 1 << "systems of"
+                                << m_sizes.reservationMax << "slots";
     return std::nullopt;
 }
 
@@ -121,10 +121,11 @@ void Session::tellUnreadableFiles()
     if (unreadable.isEmpty()) {
         return;
     }
-    m_prompter.message(kWarningTitle,
-                       QStringLiteral("読み込めないファイルがあります。内容を守るため、このファイルには書き込みません。\n") +
-                           unreadable.join(u'\n') + QStringLiteral("\nデータフォルダー：") + m_folder.path(),
-                       Prompter::Icon::Warning);
+    m_prompter.message(
+        kWarningTitle,
+        QStringLiteral("読み込めないファイルがあります。内容を守るため、このファイルには書き込みません。\n") +
+            unreadable.join(u'\n') + QStringLiteral("\nデータフォルダー：") + m_folder.path(),
+        Prompter::Icon::Warning);
 }
 
 void Session::tick()

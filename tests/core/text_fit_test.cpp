@@ -47,5 +47,42 @@ TEST(TextFitTest, FullWidthDigitsAndWeekdayCharacters)
     }
 }
 
+// Fitting from the front gives what removing every CR LF and cutting from the end would.
+TEST(TextFitTest, FittingMatchesCuttingTheWholeTextFromTheEnd)
+{
+    const auto reference = [](QString text, int n, bool flatten) {
+        if (flatten) {
+            text.remove(QStringLiteral("\r\n"));
+        }
+        while (SjisWidth(text) > n && !text.isEmpty()) {
+            text.chop(text.size() > 1 && text.back().isLowSurrogate() ? 2 : 1);
+        }
+        return text;
+    };
+    const QString texts[] = {
+        QStringLiteral("ニュース\r\n７時"),
+        QStringLiteral("a\r\r\nn"),
+        QStringLiteral("\r\r\n\n"),
+        QStringLiteral("ab😀cd漢ｶ"),
+        QStringLiteral("漢字\r\nかな\r\nabc"),
+        QString(),
+    };
+    for (const QString& text : texts) {
+        for (int n = 0; n <= 14; ++n) {
+            for (const bool flatten : {false, true}) {
+                const QString fitted = flatten ? FlattenAndFit(text, n) : FitBytes(text, n);
+                EXPECT_EQ(fitted, reference(text, n, flatten)) << text.toStdString() << " " << n << " " << flatten;
+            }
+        }
+    }
+}
+
+TEST(TextFitTest, AHugeCommentIsFittedToItsWidth)
+{
+    const QString huge = QStringLiteral("映画\r\n") + QString(5'000'000, u'あ');
+    EXPECT_EQ(FlattenAndFit(huge, 18), QStringLiteral("映画ああああああああああああああ").left(9));
+    EXPECT_EQ(FitBytes(huge, 5), QStringLiteral("映画\r"));
+}
+
 } // namespace
 } // namespace quillan

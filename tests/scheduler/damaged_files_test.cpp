@@ -6,6 +6,8 @@
 #include "support/temp_data_folder.h"
 
 #include <QFile>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,37 @@ TEST_P(DamagedReservationRecord, CostsOnlyItsOwnSlot)
         expected.removeAt(2);
     }
     EXPECT_EQ(comments, expected);
+}
+
+// Every repair of a loaded file leaves a line in the log naming the file, the record and what
+// was assumed.
+QStringList g_logged;
+
+void RememberMessage(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    g_logged.append(QString::fromLatin1(context.category ? context.category : "") + u' ' + message);
+}
+
+TEST(DamagedFileLogTest, RepairIsLoggedWithFileRecordAndAssumption)
+{
+    TempDataFolder temp;
+    DataFolder folder(temp.path());
+    ASSERT_TRUE(SaveSchedule(FiveReservations(), folder));
+    QList<QByteArray> records = temp.read(QStringLiteral("PGM0.DAT")).split('\n');
+    records[2] = records[2].sliced(records[2].indexOf(',') + 1);
+    temp.write(QStringLiteral("PGM0.DAT"), records.join('\n'));
+
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(RememberMessage);
+    Schedule loaded(1, 5);
+    LoadSchedule(loaded, folder, FakeClock(kNow), LoadTableSizes(folder));
+    qInstallMessageHandler(previous);
+
+    const QStringList repairs = g_logged.filter(QStringLiteral("PGM0.DAT record 3"));
+    ASSERT_EQ(repairs.size(), 1) << g_logged.join(u'\n').toStdString();
+    EXPECT_TRUE(repairs[0].startsWith(QStringLiteral("quillan.files "))) << repairs[0].toStdString();
+    EXPECT_TRUE(repairs[0].contains(QStringLiteral("12 fields instead of 13"))) << repairs[0].toStdString();
+    EXPECT_TRUE(repairs[0].contains(QStringLiteral("empty"))) << repairs[0].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -64,6 +64,10 @@ int main(int argc, char** argv)
     });
 
     session.start(runner);
+    // A stop signal that came while a start-up message was open has already shut down.
+    if (session.stopRequested()) {
+        return 0;
+    }
     mainform.startUp();
     return app.exec();
 }

@@ -26,10 +26,11 @@ struct LogState
     qint64 limit = kLogFileLimitBytes;
 };
 
+// Never destroyed: Qt may still log from its own static destructors after main() returned.
 LogState& State()
 {
-    static LogState state;
-    return state;
+    static auto* state = new LogState;
+    return *state;
 }
 
 char LevelLetter(QtMsgType type)

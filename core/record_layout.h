@@ -196,6 +196,15 @@ private:
     std::vector<Record> m_records;
 };
 
+// The value of record `index` (counted from 0) of a file of single values; nullopt when the file
+// does not hold it or holds it damaged.
+template <typename T>
+std::optional<T> ReadSingle(const RecordFile& file, qsizetype index, const RecordLayout<T>& layout)
+{
+    T value{};
+    return file.read(index, layout, value) ? std::optional<T>(value) : std::nullopt;
+}
+
 // Every record of the file, in order.
 template <typename T> QByteArray WriteRecords(const RecordLayout<T>& layout, const std::vector<T>& items)
 {

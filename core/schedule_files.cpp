@@ -226,13 +226,6 @@ std::optional<WindowState> ToWindowState(std::optional<std::int16_t> state)
     return state ? std::optional<WindowState>(static_cast<WindowState>(*state)) : std::nullopt;
 }
 
-template <typename T>
-std::optional<T> ReadSingle(const RecordFile& file, qsizetype index, const RecordLayout<T>& layout)
-{
-    T value{};
-    return file.read(index, layout, value) ? std::optional<T>(value) : std::nullopt;
-}
-
 } // namespace
 
 TableSizes LoadTableSizes(const DataFolder& folder)

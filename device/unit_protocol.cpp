@@ -6,6 +6,7 @@
 #include "core/sjis_codec.h"
 #include "device/line_settings.h"
 #include "device/preset_codes.h"
+#include "device/rearm_stepper.h"
 #include "device/serial_port.h"
 #include "scheduler/history_log.h"
 
@@ -20,7 +21,6 @@ constexpr int kPresetReplyBudget = 3;
 constexpr int kMaxAttempts = 5;
 constexpr int kWakeLooks = 21;
 constexpr int kWakeLookIntervalMs = 100;
-constexpr int kReArmIntervalMs = 50;
 // A learned signal is stored with a signed 16-bit length.
 constexpr qsizetype kMaxLearnedLength = 32767;
 
@@ -356,18 +356,11 @@ bool UnitLink::resend()
 
 bool UnitLink::reArmDirectly()
 {
-    for (const UnitStep& step : ResendReArmSequence()) {
-        m_pump.sleep(kReArmIntervalMs);
-        if (discardBuffers() && runStep(step)) {
-            continue;
-        }
-        if (m_failure->number != serial_error::kDeviceIo) {
-            return false;
-        }
-        m_failure.reset();
-        warn(kPortFailureTitle.toString(), kDeviceFaultText.toString());
+    ReArmStepper stepper(*this, m_prompter);
+    for (std::optional<int> interval = ReArmStepper::kTickMs; interval; interval = stepper.tick()) {
+        m_pump.sleep(*interval);
     }
-    return true;
+    return !stepper.failed();
 }
 
 QByteArray UnitLink::learningReceive(const std::function<bool()>& stopRequested)

@@ -47,11 +47,9 @@ class ResendPresenter
 public:
     virtual ~ResendPresenter() = default;
 
-    // Runs ResendReArmSequence one action per 50 ms, discarding both buffers before each
-    // (UnitLink::discardBuffers, UnitLink::runStep). Error 24 in an action is shown as
-    // kDeviceFaultText and the sequence goes on. Returns false when the port failed otherwise;
-    // the failure stays in the link and the transmission ends. The link has already written
-    // the history line of the resend.
+    // Runs a ReArmStepper to its end, one tick per interval it asks for. Returns false when it
+    // failed; the failure stays in the link and the transmission ends. The link has already
+    // written the history line of the resend.
     virtual bool presentResend(UnitLink& link) = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "session/session.h"
 #include "ui/mainform.h"
 #include "ui/message_box_prompter.h"
+#include "ui/opening.h"
 #include "ui/rs232c_runner.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
     NoCommentMail mailer;
     MacroExecutor executor(session.schedule(), session.macros(), link, prompter, session.history(), recording, mailer);
     Rs232cRunner runner(executor, prompter, [&session] { return session.stopRequested(); });
-    Mainform mainform(session);
+    Mainform mainform(session, prompter);
     runner.setMainWindow(&mainform);
 
     UnixSignalWatcher signalWatcher;
@@ -62,6 +63,9 @@ int main(int argc, char** argv)
         // Leaves every event loop, a dialog's or a message box's included.
         QCoreApplication::exit(0);
     });
+
+    Opening opening;
+    opening.exec();
 
     session.start(runner);
     // A stop signal that came while a start-up message was open has already shut down.

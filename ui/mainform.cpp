@@ -1,15 +1,19 @@
 #include "mainform.h"
 
+#include "app_icon.h"
 #include "clock_captions.h"
 #include "list_font.h"
+#include "tray_icon.h"
 
 #include "core/clock.h"
 #include "core/data_folder.h"
 #include "core/log.h"
+#include "core/prompter.h"
 #include "core/schedule.h"
 #include "core/schedule_files.h"
 #include "scheduler/history_log.h"
 #include "scheduler/list_lines.h"
+#include "session/entry_refusals.h"
 #include "session/session.h"
 
 #include <QCloseEvent>
@@ -22,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillan {
@@ -37,14 +42,33 @@ int TwipsPerPixel(const QWidget& widget)
     return std::max(1, 1440 / dpi);
 }
 
+std::optional<Mainform::Button> ButtonOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_N:
+        return Mainform::Button::New;
+    case Qt::Key_Y:
+        return Mainform::Button::Detailed;
+    case Qt::Key_S:
+        return Mainform::Button::Sleep;
+    case Qt::Key_R:
+        return Mainform::Button::History;
+    case Qt::Key_O:
+        return Mainform::Button::Settings;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
-Mainform::Mainform(Session& session, QWidget* parent)
+Mainform::Mainform(Session& session, Prompter& prompter, QWidget* parent)
     : QWidget(parent,
               Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_session(session), m_schedule(session.schedule()), m_clock(session.clock())
+      m_session(session), m_prompter(prompter), m_schedule(session.schedule()), m_clock(session.clock())
 {
     setObjectName(QStringLiteral("Mainform"));
+    setWindowIcon(AppIcon());
     buildControls();
     connect(&m_session, &Session::reservationsChanged, this, &Mainform::renderReservationList);
     connect(&m_session, &Session::clockTick, this, &Mainform::showClock);
@@ -63,6 +87,7 @@ void Mainform::buildControls()
     const int column = metrics.horizontalAdvance(QLatin1Char('0'));
 
     auto* label2 = new QLabel(kSystemListHeader.toString(), this);
+    m_label2 = label2;
     label2->setObjectName(QStringLiteral("Label2"));
     label2->setFont(listFont);
     m_listSys = new QListWidget(this);
@@ -72,8 +97,10 @@ void Mainform::buildControls()
     label2->setBuddy(m_listSys);
 
     auto* frame1 = new QFrame(this);
+    m_frame1 = frame1;
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto* label1 = new QLabel(kReservationListHeader.toString(), frame1);
+    m_label1 = label1;
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setFont(listFont);
     m_listPgm = new QListWidget(frame1);
@@ -102,19 +129,20 @@ void Mainform::buildControls()
     frame2Layout->addWidget(m_laDate);
     frame2Layout->addWidget(m_laTime);
 
-    // The dialogs behind these buttons come with their own features; until then the
-    // buttons are shown but not offered.
     auto* buttons = new QHBoxLayout;
     const std::pair<const char*, QString> kButtons[] = {
         {"CoNew", QStringLiteral("新規予約(N)")},     {"CoNenyoyaku", QStringLiteral("詳細予約(Y)")},
         {"CoSleepTM", QStringLiteral("スリープ(S)")}, {"CoRireki", QStringLiteral("履歴(R)")},
         {"CoSonota", QStringLiteral("その他(O)")},
     };
-    for (const auto& [name, caption] : kButtons) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(QString::fromLatin1(name));
+    for (std::size_t index = 0; index < m_buttons.size(); ++index) {
+        auto* button = new QPushButton(kButtons[index].second, this);
+        button->setObjectName(QString::fromLatin1(kButtons[index].first));
+        // Offered once its dialog exists.
         button->setEnabled(false);
+        connect(button, &QPushButton::clicked, this, [this, index] { pressButton(static_cast<Button>(index)); });
         buttons->addWidget(button);
+        m_buttons[index] = button;
     }
 
     auto* grid = new QGridLayout(this);
@@ -131,10 +159,28 @@ void Mainform::buildControls()
             renderReservationList();
         }
     });
+    connect(m_listPgm, &QListWidget::itemDoubleClicked, this, &Mainform::openEditMenu);
     // Typing never searches in the lists: the window handles every character key itself.
     m_listSys->installEventFilter(this);
     m_listPgm->installEventFilter(this);
+    // Clicks on the reservation list's header or frame act as L; on the system header, focus
+    // the system list.
+    m_label1->installEventFilter(this);
+    m_frame1->installEventFilter(this);
+    m_label2->installEventFilter(this);
     resize(sizeHint().width(), column * 2 * 20);
+}
+
+void Mainform::setDialogOpener(Button button, std::function<void()> open)
+{
+    const auto index = static_cast<std::size_t>(button);
+    m_buttons[index]->setEnabled(static_cast<bool>(open));
+    m_openers[index] = std::move(open);
+}
+
+void Mainform::setEditMenuOpener(std::function<void(int)> open)
+{
+    m_editMenuOpener = std::move(open);
 }
 
 void Mainform::startUp()
@@ -144,26 +190,82 @@ void Mainform::startUp()
     m_laDate->clear();
     m_laTime->clear();
     setWindowTitle(QStringLiteral("Zevantor"));
+    m_tray = new TrayIcon(*this);
+    m_tray->show();
     placeWindow();
+}
+
+void Mainform::pressButton(Button button)
+{
+    const std::function<void()>& open = m_openers[static_cast<std::size_t>(button)];
+    if (!open) {
+        return;
+    }
+    const int system = m_schedule.selectedSystem;
+    std::optional<Refusal> refusal;
+    if (button == Button::New || button == Button::Detailed) {
+        refusal = RefuseNewReservation(m_schedule, system);
+    } else if (button == Button::Sleep) {
+        refusal = RefuseSleepTimer(m_schedule, system);
+    }
+    if (refusal) {
+        m_prompter.message(refusal->title, refusal->text, Prompter::Icon::Warning);
+        renderReservationList();
+        return;
+    }
+    // The history and the settings take the whole screen to themselves.
+    const bool hidesWindow = button == Button::History || button == Button::Settings;
+    if (hidesWindow) {
+        hide();
+    }
+    open();
+    if (hidesWindow) {
+        show();
+    }
+    selectSystem(m_schedule.selectedSystem);
+}
+
+void Mainform::openEditMenu()
+{
+    const int slot = m_listPgm->currentRow() + 1;
+    if (!m_editMenuOpener || slot < 1 || slot > m_schedule.reservationMax() ||
+        m_schedule.at(m_schedule.selectedSystem, slot).isEmpty()) {
+        return;
+    }
+    m_editMenuOpener(slot);
+    selectSystem(m_schedule.selectedSystem);
+}
+
+void Mainform::focusReservationList()
+{
+    m_listPgm->setFocus();
+    if (m_listPgm->currentRow() < 0 && m_listPgm->count() > 0) {
+        m_listPgm->setCurrentRow(0);
+    }
+}
+
+QPoint MainWindowPosition(const WindowPosition& saved, QSize window, QSize screen, int twipsPerPixel)
+{
+    // Centred; a saved edge replaces the centre, kept on the screen. A window larger than the
+    // screen starts at its edge, so its title bar stays reachable.
+    const auto place = [twipsPerPixel](std::optional<std::int32_t> savedEdge, int extent, int screenExtent) {
+        const std::int32_t edge = savedEdge ? *savedEdge / twipsPerPixel : (screenExtent - extent) / 2;
+        return PlaceWindowEdge(edge, extent, screenExtent);
+    };
+    return {place(saved.left, window.width(), screen.width()), place(saved.top, window.height(), screen.height())};
 }
 
 void Mainform::placeWindow()
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize size = frameGeometry().size().expandedTo(sizeHint());
-    QPoint position((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
-    const WindowPosition saved = LoadWindowPosition(m_session.folder());
-    const int twips = TwipsPerPixel(*this);
-    if (saved.left) {
-        position.setX(PlaceWindowEdge(*saved.left / twips, size.width(), screen.width()));
-    }
-    if (saved.top) {
-        position.setY(PlaceWindowEdge(*saved.top / twips, size.height(), screen.height()));
-    }
-    move(position);
+    move(MainWindowPosition(LoadWindowPosition(m_session.folder()), size, screen.size(), TwipsPerPixel(*this)));
 
     const auto state = LoadWindowState(m_session.folder()).value_or(WindowState::Normal);
-    if (state == WindowState::Minimized) {
+    if (state == WindowState::Minimized && m_tray->available()) {
+        // Only the notification-area icon shows.
+        setWindowState(Qt::WindowMinimized);
+    } else if (state == WindowState::Minimized) {
         showMinimized();
     } else if (state == WindowState::Maximized) {
         showMaximized();
@@ -229,10 +331,9 @@ void Mainform::keyPressEvent(QKeyEvent* event)
         m_listSys->setFocus();
         selectSystem(m_schedule.selectedSystem);
     } else if (key == Qt::Key_L) {
-        m_listPgm->setFocus();
-        if (m_listPgm->currentRow() < 0 && m_listPgm->count() > 0) {
-            m_listPgm->setCurrentRow(0);
-        }
+        focusReservationList();
+    } else if (const auto button = ButtonOfKey(key)) {
+        m_buttons[static_cast<std::size_t>(*button)]->click();
     } else if (event->text().isEmpty()) {
         QWidget::keyPressEvent(event);
     }
@@ -240,8 +341,19 @@ void Mainform::keyPressEvent(QKeyEvent* event)
 
 bool Mainform::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == m_label1 || watched == m_frame1) {
+            focusReservationList();
+        } else if (watched == m_label2) {
+            m_listSys->setFocus();
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (watched == m_listPgm && (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter)) {
+            openEditMenu();
+            return true;
+        }
         if (!keyEvent->text().isEmpty() && keyEvent->text().at(0).isPrint()) {
             keyPressEvent(keyEvent);
             return true;
@@ -250,11 +362,27 @@ bool Mainform::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void Mainform::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Minimised, the window lives in the notification area; hidden once the state change is over.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray != nullptr && m_tray->available()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized()) {
+                hide();
+            }
+        });
+    }
+}
+
 void Mainform::closeEvent(QCloseEvent* event)
 {
     if (!m_closed) {
         m_closed = true;
         m_session.shutDown();
+        if (m_tray != nullptr) {
+            m_tray->remove();
+        }
         saveWindowFiles();
         m_session.requestStop();
     }

@@ -42,15 +42,16 @@ QByteArray ReservationFile(const QString& firstRecord)
     return CrLfLines({firstRecord, empty, empty, empty, QStringLiteral("0")});
 }
 
-// System 0: a daily reservation with two runs left, 21:00:02 to 21:00:05 on channel 8, whose
-// macros send a learned signal and a preset key. System 1: one from 21:00:06 whose start
-// macro's first step names no device (a warning box) before a second step.
+// System 0: a daily reservation with two runs left, 21:00:05 to 21:00:07 on channel 8, whose
+// macros send a learned signal and a preset key. System 1: one from 21:00:12 whose start
+// macro's first step names no device (a warning box) before a second step. The splash takes
+// the first three seconds.
 void WriteData(const test::TempDataFolder& home)
 {
     home.write(QStringLiteral("PGM0.DAT"),
-               ReservationFile(QStringLiteral("20240106210002,20240106210005,0,8,2,1,1,1,1,1,1,1,\"夜のニュース\"")));
+               ReservationFile(QStringLiteral("20240106210005,20240106210007,0,8,2,1,1,1,1,1,1,1,\"夜のニュース\"")));
     home.write(QStringLiteral("PGM1.DAT"),
-               ReservationFile(QStringLiteral("20240106210006,20240106210040,0,1,2,1,1,1,1,1,1,1,\"映画\"")));
+               ReservationFile(QStringLiteral("20240106210012,20240106210040,0,1,2,1,1,1,1,1,1,1,\"映画\"")));
     DataFolder folder(home.path());
     MacroTables macros(1);
     macros.learnedSignals[0].setSignal(8, QByteArray("\x21\x22\x00\x40\x00", 5));
@@ -108,8 +109,8 @@ TEST(QuillanProcessTest, RunsReservationsAndStopsCleanlyOnSigtermBehindAMessageB
     // written as if the window were hidden.
     const QStringList history = DecodeSjis(home.read(QStringLiteral("RIREKI.DAT"))).split(QStringLiteral("\r\n"));
     ASSERT_GE(history.size(), 1000);
-    const QRegularExpression ended(QStringLiteral("^\"終了 24-01-06 土 21:00:0[5-9]  8  夜のニュース\"$"));
-    const QRegularExpression started(QStringLiteral("^\"開始 24-01-06 土 21:00:0[2-4]  8  夜のニュース\"$"));
+    const QRegularExpression ended(QStringLiteral("^\"終了 24-01-06 土 21:00:(0[7-9]|1[01])  8  夜のニュース\"$"));
+    const QRegularExpression started(QStringLiteral("^\"開始 24-01-06 土 21:00:0[5-6]  8  夜のニュース\"$"));
     EXPECT_TRUE(ended.match(history[0]).hasMatch()) << history[0].toStdString();
     EXPECT_TRUE(started.match(history[1]).hasMatch()) << history[1].toStdString();
     EXPECT_EQ(history[2], QStringLiteral("\"\""));
@@ -117,10 +118,10 @@ TEST(QuillanProcessTest, RunsReservationsAndStopsCleanlyOnSigtermBehindAMessageB
     // One run of the first was counted and its next occurrence saved; the second is not running.
     const QStringList first = DecodeSjis(home.read(QStringLiteral("PGM0.DAT"))).split(QStringLiteral("\r\n"));
     ASSERT_GE(first.size(), 5);
-    EXPECT_EQ(first[0], QStringLiteral("20240107210002,20240107210005,0,8,1,1,1,1,1,1,1,1,\"夜のニュース\""));
+    EXPECT_EQ(first[0], QStringLiteral("20240107210005,20240107210007,0,8,1,1,1,1,1,1,1,1,\"夜のニュース\""));
     EXPECT_EQ(first[4], QStringLiteral("0"));
     const QStringList second = DecodeSjis(home.read(QStringLiteral("PGM1.DAT"))).split(QStringLiteral("\r\n"));
-    EXPECT_EQ(second[0], QStringLiteral("20240106210006,20240106210040,0,1,2,1,1,1,1,1,1,1,\"映画\""));
+    EXPECT_EQ(second[0], QStringLiteral("20240106210012,20240106210040,0,1,2,1,1,1,1,1,1,1,\"映画\""));
     EXPECT_TRUE(home.exists(QStringLiteral("Wind_Sta.DAT")));
 
     // Each macro run begins with the initialisation block; the first reservation's start macro

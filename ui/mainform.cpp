@@ -64,7 +64,8 @@ std::optional<Mainform::Button> ButtonOfKey(int key)
 
 Mainform::Mainform(Session& session, Prompter& prompter, QWidget* parent)
     : QWidget(parent,
-              Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_session(session), m_prompter(prompter), m_schedule(session.schedule()), m_clock(session.clock())
 {
     setObjectName(QStringLiteral("Mainform"));
@@ -168,7 +169,8 @@ void Mainform::buildControls()
     m_label1->installEventFilter(this);
     m_frame1->installEventFilter(this);
     m_label2->installEventFilter(this);
-    resize(sizeHint().width(), column * 2 * 20);
+    // A fixed single border: the window is neither resized nor maximised.
+    setFixedSize(sizeHint().width(), column * 2 * 20);
 }
 
 void Mainform::setDialogOpener(Button button, std::function<void()> open)

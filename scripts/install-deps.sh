@@ -11,7 +11,8 @@ run_packages=(
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    faketime socat xvfb xauth desktop-file-utils
+    faketime socat xvfb xauth
+    xdotool openbox trayer bc desktop-file-utils
     clang libclang-rt-14-dev
 )
 

@@ -180,7 +180,7 @@ TEST_F(QtSerialPortTest, OpenFailuresCarryTheirNumbers)
     // A second opener of the same device; a listed device that does not exist; numbers beyond
     // the list and below 1.
     for (const Case c : {Case{1, serial_error::kPortAlreadyOpen}, Case{2, serial_error::kPortNotFound},
-                         Case{3, serial_error::kPortNotFound}, Case{0, serial_error::kPortOpenFailed}}) {
+                         Case{3, serial_error::kPortNotFound}, Case{0, serial_error::kInvalidPortNumber}}) {
         QtSerialPort second;
         EXPECT_FALSE(second.open(c.portNumber)) << c.portNumber;
         EXPECT_EQ(second.lastError(), c.error) << c.portNumber;

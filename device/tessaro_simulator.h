@@ -229,7 +229,7 @@ private:
     QByteArray m_probeReply = QByteArrayLiteral("OK");
     std::deque<QByteArray> m_scriptedReplies;
     bool m_refuseDataRate = false;
-    std::array<ScriptedFailure, 3> m_failures;
+    std::array<ScriptedFailure, 3> m_failures; // one per Operation
     int m_arrivalChunk = 0;
     int m_drainLooks = 1;
 

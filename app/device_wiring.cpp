@@ -18,7 +18,10 @@ std::unique_ptr<SerialPort> MakeUnitPort()
         return std::make_unique<QtSerialPort>();
     }
     auto unit = std::make_unique<TessaroSimulator>(qEnvironmentVariable("QUILLAN_SIMULATED_UNIT_LOG"));
+    // As start-up opens a port: DTR and RTS raised.
     unit->open(1);
+    unit->setDtr(true);
+    unit->setRts(true);
     return unit;
 }
 

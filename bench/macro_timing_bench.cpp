@@ -74,6 +74,7 @@ void BM_MacroStepTiming(benchmark::State& state)
         SilentPrompter prompter;
         TessaroSimulator unit;
         unit.open(1);
+        unit.setDtr(true); // as start-up opens the port
         HistoryLog history(schedule);
         UnitLink link(unit, clock, pump, prompter, history);
         link.setUnitInUse(true);

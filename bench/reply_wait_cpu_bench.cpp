@@ -51,6 +51,7 @@ void BM_LearnedSignalReplyNeverComes(benchmark::State& state)
     Schedule schedule(1, 4);
     TessaroSimulator unit;
     unit.open(1);
+    unit.setDtr(true); // as start-up opens the port
     HistoryLog history(schedule);
     UnitLink link(unit, clock, pump, prompter, history);
     link.setUnitInUse(true);

@@ -5,6 +5,7 @@
 #include "unit_sequences.h"
 
 #include "core/comment_mailer.h"
+#include "core/log.h"
 #include "core/prompter.h"
 #include "core/recording_control.h"
 #include "core/text_fit.h"
@@ -75,6 +76,12 @@ void MacroExecutor::begin()
     m_state = Begin;
     m_stepIndex = 0;
     m_failure.reset();
+    // Every operation's caller takes its failure; one still kept belongs to no part of this run.
+    if (const std::optional<PortFailure> stale = m_link.takePortFailure()) {
+        qCWarning(lcDevice).noquote() << QStringLiteral("Port failure %1 (%2) left by an earlier operation, dropped")
+                                             .arg(stale->number)
+                                             .arg(stale->description);
+    }
 }
 
 const MacroStep& MacroExecutor::step() const
@@ -86,15 +93,20 @@ const MacroStep& MacroExecutor::step() const
 std::optional<int> MacroExecutor::tick()
 {
     m_link.discardBuffers();
+    if (ownActionFailed()) {
+        return std::nullopt;
+    }
     if (m_state < Initialise) {
         return arm();
     }
     switch (m_state) {
     case Initialise:
         m_messages[2] = QStringLiteral("初期化中");
-        m_link.sendInitialisationBlock();
+        if (sendFailed(m_link.sendInitialisationBlock())) {
+            return std::nullopt;
+        }
         m_state = CheckSignal;
-        break;
+        return kStepTickMs;
     case CheckSignal:
         return checkSignal();
     case Announce: {
@@ -117,15 +129,13 @@ std::optional<int> MacroExecutor::tick()
         m_state = m_state == LearnedRaise ? LearnedSend : PresetSend;
         break;
     case LearnedSend:
-        sendLearnedStep();
-        if (portFailed()) {
+        if (sendFailed(sendLearnedStep())) {
             return std::nullopt;
         }
         return advance();
     case PresetSend:
         m_link.SelectDataRate();
-        m_link.SendPresetCode(step().device, step().signal);
-        if (portFailed()) {
+        if (ownActionFailed() || sendFailed(m_link.SendPresetCode(step().device, step().signal))) {
             return std::nullopt;
         }
         return advance();
@@ -136,7 +146,7 @@ std::optional<int> MacroExecutor::tick()
     default:
         return end(Ending::WithoutMail);
     }
-    if (portFailed()) {
+    if (ownActionFailed()) {
         return std::nullopt;
     }
     return kStepTickMs;
@@ -154,13 +164,20 @@ std::optional<int> MacroExecutor::arm()
         }
     }
     m_link.runStep(ArmingSequence(ArmMode::Transmit)[action]);
-    if (portFailed()) {
+    if (ownActionFailed()) {
         return std::nullopt;
     }
     // A unit that did not raise CD after the wake-up is not connected: the macro does not run.
-    if (action == kArmingUnitCheckStep && m_link.unitInUse() && !m_link.carrierDetect()) {
-        m_history.append(QStringLiteral("◆接"));
-        return end(Ending::WithoutMail);
+    // CD that cannot be read (error 24, shown) counts as off.
+    if (action == kArmingUnitCheckStep && m_link.unitInUse()) {
+        const bool ready = m_link.carrierDetect();
+        if (ownActionFailed()) {
+            return std::nullopt;
+        }
+        if (!ready) {
+            m_history.append(QStringLiteral("◆接"));
+            return end(Ending::WithoutMail);
+        }
     }
     ++m_state;
     return kArmingTickMs;
@@ -179,22 +196,23 @@ std::optional<int> MacroExecutor::checkSignal()
     }
     m_link.setRts(false);
     m_state = Announce;
-    if (portFailed()) {
+    if (ownActionFailed()) {
         return std::nullopt;
     }
     return kStepTickMs;
 }
 
-void MacroExecutor::sendLearnedStep()
+SendOutcome MacroExecutor::sendLearnedStep()
 {
     const MacroStep& current = step();
     // A remote number past the learned remotes (a damaged file's 320..999) names no slot: nothing is sent.
     const int remote = current.device - device_code::kFirstLearnedRemote;
     const int channel = m_schedule.at(m_schedule.currentSystem, m_schedule.currentReservation).channel;
     const int number = LearnedSignalNumber(current.signal, channel);
-    if (number >= 1 && number <= kSignalCount) {
-        m_link.SendLearnedSignal(m_macros.learnedSignal(remote, number));
+    if (number < 1 || number > kSignalCount) {
+        return SendOutcome::Skipped;
     }
+    return m_link.SendLearnedSignal(m_macros.learnedSignal(remote, number));
 }
 
 std::optional<int> MacroExecutor::advance()
@@ -219,7 +237,7 @@ std::optional<int> MacroExecutor::end(Ending ending)
     return std::nullopt;
 }
 
-bool MacroExecutor::portFailed()
+bool MacroExecutor::ownActionFailed()
 {
     const std::optional<PortFailure> failure = m_link.takePortFailure();
     if (!failure) {
@@ -230,6 +248,15 @@ bool MacroExecutor::portFailed()
         return false;
     }
     m_failure = failure;
+    return true;
+}
+
+bool MacroExecutor::sendFailed(SendOutcome outcome)
+{
+    if (outcome != SendOutcome::PortFailed) {
+        return false;
+    }
+    m_failure = m_link.takePortFailure();
     return true;
 }
 

@@ -52,10 +52,12 @@ private:
     std::optional<int> checkSignal();
     std::optional<int> advance();
     std::optional<int> end(Ending ending);
-    void sendLearnedStep();
-    // After each port action: a device fault (24) is shown and passed over; any other failure
-    // stops the run.
-    bool portFailed();
+    SendOutcome sendLearnedStep();
+    // After each of the run's own port actions (the discard, the lines, the command bytes, the
+    // CD check): a device fault (24) is shown and passed over; any other failure stops the run.
+    bool ownActionFailed();
+    // After a transmission: a port failure inside it, a device fault included, stops the run.
+    bool sendFailed(SendOutcome outcome);
 
     Schedule& m_schedule;
     const MacroTables& m_macros;

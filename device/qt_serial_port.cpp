@@ -120,7 +120,7 @@ bool QtSerialPort::open(int portNumber)
         return fail(serial_error::kPortAlreadyOpen, kPortAlreadyOpen);
     }
     if (portNumber < 1) {
-        return fail(serial_error::kPortOpenFailed, kInvalidPortNumber);
+        return fail(serial_error::kInvalidPortNumber, kInvalidPortNumber);
     }
     const std::vector<SerialPortEntry> ports = ListSerialPorts();
     if (static_cast<std::size_t>(portNumber) > ports.size()) {
@@ -134,7 +134,7 @@ bool QtSerialPort::open(int portNumber)
         case QSerialPort::PermissionError: // locked by another program, or not ours to use
             return failFromQt(serial_error::kPortAlreadyOpen, kPortAlreadyOpen);
         default:
-            return failFromQt(serial_error::kPortOpenFailed, kInvalidPortNumber);
+            return failFromQt(serial_error::kInvalidPortNumber, kInvalidPortNumber);
         }
     }
     if (!applySettings()) {

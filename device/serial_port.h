@@ -8,12 +8,12 @@ namespace quillan {
 // The error numbers the program acts on, as the port reports them.
 namespace serial_error {
 inline constexpr int kNone = 0;
-inline constexpr int kDeviceIo = 24;          // the device failed while in use
-inline constexpr int kInvalidSetting = 380;   // a line setting (such as 38400 bit/s) was refused
-inline constexpr int kPortAlreadyOpen = 8005; // the port is in use by another program
-inline constexpr int kPortNotFound = 68;      // no such port
-inline constexpr int kPortOpenFailed = 8002;  // the port exists but cannot be opened
-inline constexpr int kPortNotOpen = 8018;     // an operation that needs the port open
+inline constexpr int kDeviceIo = 24;            // the device failed while in use
+inline constexpr int kInvalidSetting = 380;     // a line setting (such as 38400 bit/s) was refused
+inline constexpr int kPortAlreadyOpen = 8005;   // the port is in use by another program
+inline constexpr int kPortNotFound = 68;        // no such port: "device unavailable"
+inline constexpr int kInvalidPortNumber = 8002; // a number no port can have, such as 0
+inline constexpr int kPortNotOpen = 8018;       // an operation that needs the port open
 } // namespace serial_error
 
 // A serial port as the infrared unit's link uses it: one port chosen by number, line settings

@@ -14,11 +14,20 @@ namespace quillan {
 namespace {
 
 constexpr int kMaxBlock = 64;
-constexpr int kHighestRate = 9600; // what a port that cannot do 38400 bit/s still takes
+constexpr int kCommandRate = 9600; // also all a port that cannot do 38400 bit/s takes
+constexpr int kDataRate = 38400;
 
 QString HexText(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+// Drops the oldest entries once there are twice `kept`, so trimming costs little per entry.
+template <typename List> void KeepRecent(List& list, std::size_t kept)
+{
+    if (static_cast<std::size_t>(list.size()) >= 2 * kept) {
+        list.erase(list.begin(), list.end() - static_cast<qsizetype>(kept));
+    }
 }
 
 } // namespace
@@ -60,6 +69,9 @@ bool TessaroSimulator::open(int portNumber)
         return fail(serial_error::kPortAlreadyOpen, QStringLiteral("Port already open"));
     }
     if (portNumber < 1) {
+        return fail(serial_error::kInvalidPortNumber, QStringLiteral("Invalid port number"));
+    }
+    if (portNumber != kPortNumber) {
         return fail(serial_error::kPortNotFound, QStringLiteral("Device unavailable"));
     }
     m_open = true;
@@ -75,10 +87,12 @@ void TessaroSimulator::close()
 bool TessaroSimulator::setSettings(const QString& settings)
 {
     const std::optional<LineSettings> parsed = ParseLineSettings(settings);
-    if (!parsed || (m_refuseDataRate && m_open && parsed->baudRate > kHighestRate)) {
+    if (!parsed || (m_refuseDataRate && m_open && parsed->baudRate > kCommandRate)) {
         return fail(serial_error::kInvalidSetting, QStringLiteral("Invalid property value"));
     }
+    requireDrained(QStringLiteral("rate changed"));
     m_settings = settings;
+    m_baudRate = parsed->baudRate;
     record(PortEvent::Kind::Settings).settings = settings;
     return succeed();
 }
@@ -98,6 +112,7 @@ bool TessaroSimulator::setRts(bool on)
     if (!requireOpen()) {
         return false;
     }
+    requireDrained(QStringLiteral("RTS changed"));
     m_rts = on;
     record(PortEvent::Kind::Rts).on = on;
     return succeed();
@@ -105,7 +120,7 @@ bool TessaroSimulator::setRts(bool on)
 
 bool TessaroSimulator::carrierDetect()
 {
-    if (!requireOpen()) {
+    if (!requireOpen() || injectedFailure(Operation::CarrierDetect)) {
         return false;
     }
     if (m_cdCountdown > 0 && --m_cdCountdown == 0) {
@@ -117,27 +132,85 @@ bool TessaroSimulator::carrierDetect()
 
 bool TessaroSimulator::write(const QByteArray& bytes)
 {
-    if (!requireOpen()) {
+    if (!requireOpen() || injectedFailure(Operation::Write)) {
         return false;
     }
-    if (m_failuresLeft > 0 && m_goodWritesLeft == 0) {
-        --m_failuresLeft;
-        return fail(m_failureNumber, m_failureNumber == serial_error::kDeviceIo
-                                         ? QStringLiteral("Device I/O error")
-                                         : QStringLiteral("Simulated port failure"));
-    }
-    if (m_goodWritesLeft > 0) {
-        --m_goodWritesLeft;
-    }
     record(PortEvent::Kind::Write).bytes = bytes;
-    if (m_rts) {
-        receiveData(bytes);
-    } else {
+    if (!m_rts) {
+        requireDrained(QStringLiteral("command written"));
+        if (m_baudRate != kCommandRate) {
+            protocolFault(QStringLiteral("command %1 at %2 bit/s").arg(HexText(bytes)).arg(m_baudRate));
+            return succeed();
+        }
         for (const char byte : bytes) {
             receiveCommand(static_cast<std::uint8_t>(byte));
         }
+        return succeed();
     }
+    const int dataRate = m_refuseDataRate ? kCommandRate : kDataRate;
+    const bool learned = m_state == State::LearnedSignal;
+    if (m_baudRate != dataRate) {
+        protocolFault(QStringLiteral("data at %1 bit/s").arg(m_baudRate));
+        m_signalDamaged = true;
+    }
+    if (!m_output.isEmpty()) {
+        protocolFault(QStringLiteral("data written before the previous data left the port"));
+        m_signalDamaged = true;
+    }
+    if (learned && !m_cd) {
+        protocolFault(QStringLiteral("data written while CD was off"));
+        m_signalDamaged = true;
+    }
+    m_output.append(bytes);
+    m_outputLooksLeft = m_drainLooks;
     return succeed();
+}
+
+bool TessaroSimulator::injectedFailure(Operation operation)
+{
+    ScriptedFailure& failure = m_failures[static_cast<std::size_t>(operation)];
+    if (!failure.strikes()) {
+        return false;
+    }
+    fail(failure.number, failure.number == serial_error::kDeviceIo ? QStringLiteral("Device I/O error")
+                                                                   : QStringLiteral("Simulated port failure"));
+    return true;
+}
+
+bool TessaroSimulator::ScriptedFailure::strikes()
+{
+    if (failuresLeft == 0) {
+        return false;
+    }
+    if (goodLeft > 0) {
+        --goodLeft;
+        return false;
+    }
+    --failuresLeft;
+    return true;
+}
+
+bool TessaroSimulator::armedForTransmitting() const
+{
+    return m_state == State::Armed || m_state == State::LearnedSignal || m_state == State::PresetCode;
+}
+
+void TessaroSimulator::deliverOutput()
+{
+    const QByteArray bytes = std::exchange(m_output, {});
+    m_outputLooksLeft = 0;
+    if (!bytes.isEmpty()) {
+        receiveData(bytes);
+    }
+}
+
+void TessaroSimulator::requireDrained(const QString& what)
+{
+    if (m_output.isEmpty()) {
+        return;
+    }
+    protocolFault(what + QStringLiteral(" before the data left the port"));
+    deliverOutput();
 }
 
 void TessaroSimulator::receiveCommand(std::uint8_t byte)
@@ -145,11 +218,8 @@ void TessaroSimulator::receiveCommand(std::uint8_t byte)
     if (!m_signal.isEmpty()) {
         protocolFault(QStringLiteral("signal cut short after %1 bytes").arg(m_signal.size()));
         m_signal.clear();
-        m_signalDamaged = false;
     }
-    if (m_state == State::PresetCode) {
-        m_state = State::Armed; // the announced code never came
-    }
+    m_signalDamaged = false;
     if (byte == unit_command::kWake) {
         wake();
         return;
@@ -159,27 +229,23 @@ void TessaroSimulator::receiveCommand(std::uint8_t byte)
         sendToHost(m_probeReply);
     } else if (state == State::Awake && byte == unit_command::kArm) {
         m_state = State::AwaitingMode;
-    } else if (state == State::AwaitingMode && byte == unit_command::kTransmit) {
-        m_state = State::Armed;
+    } else if ((state == State::AwaitingMode || armedForTransmitting()) && byte == unit_command::kTransmit) {
+        m_state = State::LearnedSignal;
     } else if (state == State::AwaitingMode && byte == unit_command::kLearn) {
         m_state = State::Learning;
-    } else if (state == State::Armed && byte == unit_command::kTransmit) {
-        m_state = State::Armed;
-    } else if (state == State::Armed && byte == unit_command::kPreset) {
-        m_state = State::PresetCode;
+    } else if (armedForTransmitting() && byte == unit_command::kPreset) {
+        m_state = State::PresetCode; // an announced code that never came is simply replaced
     } else if (state == State::Armed && byte == unit_command::kCloseTest) {
         ++m_closedTestTransmissions;
         m_state = State::Awake;
     } else {
-        protocolFault(QStringLiteral("unexpected command %1").arg(HexText(QByteArray(1, byte))));
+        protocolFault(QStringLiteral("unexpected command %1").arg(HexText(QByteArray(1, static_cast<char>(byte)))));
     }
 }
 
 void TessaroSimulator::receiveData(const QByteArray& bytes)
 {
-    const bool presetCode =
-        m_state == State::PresetCode || (m_state == State::Armed && m_signal.isEmpty() && bytes.size() == 2);
-    if (presetCode) {
+    if (m_state == State::PresetCode) {
         m_signal.append(bytes);
         if (m_signal.size() >= 2) {
             if (m_signal.size() > 2) {
@@ -187,8 +253,10 @@ void TessaroSimulator::receiveData(const QByteArray& bytes)
             }
             finishPresetCode();
         }
-    } else if (m_state == State::Armed) {
+    } else if (m_state == State::LearnedSignal) {
         receiveLearnedData(bytes);
+    } else if (m_state == State::Armed) {
+        protocolFault(QStringLiteral("data that no Q or 1 announced: %1").arg(HexText(bytes)));
     } else {
         protocolFault(QStringLiteral("data while not armed: %1").arg(HexText(bytes)));
     }
@@ -198,10 +266,6 @@ void TessaroSimulator::receiveLearnedData(const QByteArray& bytes)
 {
     if (bytes.size() > kMaxBlock) {
         protocolFault(QStringLiteral("block of %1 bytes").arg(bytes.size()));
-        m_signalDamaged = true;
-    }
-    if (!m_cd) {
-        protocolFault(QStringLiteral("data written while CD was off"));
         m_signalDamaged = true;
     }
     // Busy sending the block on; free again after a few looks at CD.
@@ -243,9 +307,10 @@ void TessaroSimulator::finishPresetCode()
 {
     const int device = static_cast<unsigned char>(m_signal[0]);
     const int key = static_cast<unsigned char>(m_signal[1]);
+    const bool damaged = std::exchange(m_signalDamaged, false);
     m_signal.clear();
     m_state = State::Armed;
-    const bool known = IsPresetKeyByte(PresetSetOf(device), key);
+    const bool known = !damaged && IsPresetKeyByte(PresetSetOf(device), key);
     TransmittedSignal sent;
     sent.kind = TransmittedSignal::Kind::Preset;
     sent.device = device;
@@ -261,6 +326,7 @@ void TessaroSimulator::answer(QByteArray reply, const TransmittedSignal& signal)
     }
     if (reply.startsWith('P')) {
         m_transmitted.push_back(signal);
+        KeepRecent(m_transmitted, kKeptRecords);
         if (!m_logPath.isEmpty()) {
             QFile log(m_logPath);
             if (log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
@@ -283,6 +349,9 @@ bool TessaroSimulator::pressRemoteKey(const QByteArray& signal)
 
 void TessaroSimulator::sendToHost(const QByteArray& bytes)
 {
+    if (!m_dtr && !bytes.isEmpty()) {
+        protocolFault(QStringLiteral("answered while DTR was off"));
+    }
     m_inFlight.append(bytes);
 }
 
@@ -316,17 +385,21 @@ int TessaroSimulator::inBufferCount()
 
 int TessaroSimulator::outBufferCount()
 {
-    // Writes reach the unit whole, so nothing ever waits to be sent.
     if (!requireOpen()) {
         return 0;
     }
     succeed();
+    if (m_outputLooksLeft > 0) {
+        --m_outputLooksLeft;
+        return static_cast<int>(m_output.size());
+    }
+    deliverOutput();
     return 0;
 }
 
 void TessaroSimulator::discardInput()
 {
-    if (!requireOpen()) {
+    if (!requireOpen() || injectedFailure(Operation::Discard)) {
         return;
     }
     arrive();
@@ -337,9 +410,11 @@ void TessaroSimulator::discardInput()
 
 void TessaroSimulator::discardOutput()
 {
-    if (!requireOpen()) {
+    if (!requireOpen() || injectedFailure(Operation::Discard)) {
         return;
     }
+    m_output.clear();
+    m_outputLooksLeft = 0;
     record(PortEvent::Kind::DiscardOutput);
     succeed();
 }
@@ -351,11 +426,9 @@ void TessaroSimulator::scriptReplies(int count, const QByteArray& reply)
     }
 }
 
-void TessaroSimulator::failWrites(int goodWrites, int errorNumber, int failures)
+void TessaroSimulator::failOperations(Operation operation, int goodOnes, int errorNumber, int failures)
 {
-    m_goodWritesLeft = goodWrites;
-    m_failureNumber = errorNumber;
-    m_failuresLeft = failures;
+    m_failures[static_cast<std::size_t>(operation)] = {goodOnes, failures, errorNumber};
 }
 
 QStringList TessaroSimulator::trace() const
@@ -381,6 +454,7 @@ std::vector<QByteArray> TessaroSimulator::writes() const
 
 PortEvent& TessaroSimulator::record(PortEvent::Kind kind)
 {
+    KeepRecent(m_events, kKeptRecords);
     PortEvent& event = m_events.emplace_back();
     event.kind = kind;
     return event;
@@ -389,6 +463,7 @@ PortEvent& TessaroSimulator::record(PortEvent::Kind kind)
 void TessaroSimulator::protocolFault(const QString& what)
 {
     m_protocolFaults.append(what);
+    KeepRecent(m_protocolFaults, kKeptRecords);
 }
 
 bool TessaroSimulator::requireOpen()

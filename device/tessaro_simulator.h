@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -55,26 +57,43 @@ struct PortEvent
 };
 
 // The infrared unit as seen from its serial port, standing in for a port with the unit on it:
-// for the tests and for trying the program without the hardware.
+// for the tests and for trying the program without the hardware. It sits on port kPortNumber.
 //
 // Bytes written while RTS is off are commands, bytes written while RTS is on are signal data:
 // every sequence of the program sends its command bytes between "RTS off" and "RTS on".
+// Commands count only at 9600 bit/s; data only at the data rate, 38400 bit/s, or 9600 bit/s on
+// a port that refuses 38400. Data leaves the port's output buffer only while the program looks
+// at it (outBufferCount) and reaches the unit then, so the program must wait for the buffer to
+// drain before it expects anything of the unit.
 // The unit sleeps until the wake byte 01 and raises CD once it is ready; awake it answers "@"
 // with "OK" and takes "r" followed by "Q" (arm for transmitting) or "A" (arm for learning).
-// Armed for transmitting, it takes a learned signal up to its end mark 00 40 00 in blocks of at
-// most 64 bytes (CD drops while it sends a block on and rises when it can take the next), or a
-// preset code of two bytes, device code and key byte. The two are told apart by the first
-// block: a learned signal's holds at least its three-byte end mark. It answers "P" when it sent
-// the signal, "E" when the data came faster than it could take, "F" for a preset device or key
-// it does not know. "Q" before a learned signal keeps it armed, "1" announces a preset code, "a"
-// closes a test transmission. Armed for learning, it sends the signal of the remote-control key
-// a test presses. It takes data at whatever rate it comes; the rate changes are in the trace.
+// Armed for transmitting, it takes a learned signal only after a "Q" announced it, up to its
+// end mark 00 40 00 in blocks of at most 64 bytes (CD drops while it sends a block on and
+// rises when it can take the next), and a preset code of two bytes, device code and key byte,
+// only after a "1" announced it. It answers "P" when it sent the signal, "E" when the data came
+// damaged (too fast, too long, at the wrong rate), "F" for a preset device or key it does not
+// know. "a" closes a test transmission. Armed for learning, it sends the signal of the
+// remote-control key a test presses. It expects DTR on whenever it answers.
 //
 // Time is counted in the program's looks at the port, never in clock time, so a test runs the
 // same way every time: CD rises on the program's n-th look at it.
+//
+// The records (events, transmitted signals, protocol faults) keep at least the last
+// kKeptRecords entries and at most twice as many, so a demonstration can run for months.
 class TessaroSimulator final : public SerialPort
 {
 public:
+    static constexpr int kPortNumber = 1;
+    static constexpr std::size_t kKeptRecords = 10000;
+
+    // Port operations a test can make fail.
+    enum class Operation
+    {
+        Write,
+        Discard, // of either buffer
+        CarrierDetect
+    };
+
     // With a log path, every transmitted signal also appends its text() line to that file.
     explicit TessaroSimulator(QString logPath = {});
     TessaroSimulator(const TessaroSimulator&) = delete;
@@ -115,8 +134,14 @@ public:
     void scriptReplies(int count, const QByteArray& reply);
     // 38400 bit/s is refused with error 380, as on a port that cannot do it.
     void setRefuseDataRate(bool refuse) { m_refuseDataRate = refuse; }
-    // After `goodWrites` more successful writes, the next `failures` writes fail with the error.
-    void failWrites(int goodWrites, int errorNumber, int failures = 1);
+    // After `goodOnes` more successful operations of the kind, the next `failures` fail with the error.
+    void failOperations(Operation operation, int goodOnes, int errorNumber, int failures = 1);
+    void failWrites(int goodWrites, int errorNumber, int failures = 1)
+    {
+        failOperations(Operation::Write, goodWrites, errorNumber, failures);
+    }
+    // Looks at outBufferCount that still see written data before it has left the port.
+    void setDrainLooks(int looks) { m_drainLooks = looks; }
     // Bytes that arrive per look at the input; 0 is everything at once.
     void setArrivalChunk(int bytes) { m_arrivalChunk = bytes; }
 
@@ -128,7 +153,9 @@ public:
     std::vector<QByteArray> writes() const;
     int closedTestTransmissions() const { return m_closedTestTransmissions; }
     // Ways the program broke the protocol (a block over 64 bytes, data while CD was off, a
-    // command or data the unit did not expect, a signal cut short); empty when it kept to it.
+    // command or data the unit did not expect or that no "Q" or "1" announced, a signal cut
+    // short, a byte at the wrong rate, output not drained, an answer without DTR); empty when
+    // it kept to it.
     const QStringList& protocolFaults() const { return m_protocolFaults; }
     bool rts() const { return m_rts; }
     bool dtr() const { return m_dtr; }
@@ -140,11 +167,28 @@ private:
         Asleep,
         Awake,
         AwaitingMode,
-        Armed,
-        PresetCode,
+        Armed,         // for transmitting, with nothing announced
+        LearnedSignal, // a "Q" announced a learned signal
+        PresetCode,    // a "1" announced a preset code
         Learning
     };
 
+    // An operation a test made fail: succeeds `goodLeft` more times, then fails `failuresLeft` times.
+    struct ScriptedFailure
+    {
+        int goodLeft = 0;
+        int failuresLeft = 0;
+        int number = serial_error::kNone;
+
+        bool strikes();
+    };
+
+    bool injectedFailure(Operation operation);
+    bool armedForTransmitting() const;
+    // Written data reaches the unit: the output buffer has drained.
+    void deliverOutput();
+    // A line or rate change, or a command, while data still waits in the output buffer.
+    void requireDrained(const QString& what);
     void receiveCommand(std::uint8_t byte);
     void receiveData(const QByteArray& bytes);
     void receiveLearnedData(const QByteArray& bytes);
@@ -164,6 +208,7 @@ private:
     QString m_logPath;
     bool m_open = false;
     QString m_settings;
+    int m_baudRate = 9600;
     bool m_rts = false;
     bool m_dtr = false;
     int m_error = serial_error::kNone;
@@ -176,16 +221,17 @@ private:
     bool m_signalDamaged = false;
     QByteArray m_inFlight; // sent by the unit, not yet arrived
     QByteArray m_input;    // arrived, waiting to be read
+    QByteArray m_output;   // written by the program, not yet left the port
+    int m_outputLooksLeft = 0;
 
     int m_wakeDelay = 2;
     int m_blockBusyLooks = 2;
     QByteArray m_probeReply = QByteArrayLiteral("OK");
     std::deque<QByteArray> m_scriptedReplies;
     bool m_refuseDataRate = false;
-    int m_goodWritesLeft = 0;
-    int m_failuresLeft = 0;
-    int m_failureNumber = serial_error::kNone;
+    std::array<ScriptedFailure, 3> m_failures; // one per Operation
     int m_arrivalChunk = 0;
+    int m_drainLooks = 1;
 
     std::vector<TransmittedSignal> m_transmitted;
     std::vector<PortEvent> m_events;

@@ -279,11 +279,11 @@ SendOutcome UnitLink::SendLearnedSignal(const QByteArray& data)
         return SendOutcome::Skipped;
     }
     return sendVerified([&] { return transmitLearned(data); }, {u"P", u"V", u"E"}, kLearnedReplyBudget,
-                        m_resendEnabled == 1);
+                        m_resendEnabled == 1 ? Retry::LearnedSignal : Retry::Never);
 }
 
 SendOutcome UnitLink::sendVerified(const std::function<bool()>& transmit, std::initializer_list<QStringView> accepted,
-                                   int budget, bool resendFailures)
+                                   int budget, Retry retry)
 {
     SendOutcome outcome = SendOutcome::Failed;
     for (int failures = 0;;) {
@@ -298,7 +298,7 @@ SendOutcome UnitLink::sendVerified(const std::function<bool()>& transmit, std::i
             outcome = SendOutcome::Sent;
             break;
         }
-        if (!resendFailures) {
+        if (retry == Retry::Never) {
             appendHistory(*reply == u"E"   ? QStringLiteral("◆Ｅ")
                           : *reply == u"V" ? QStringLiteral("◆Ｖ")
                                            : QStringLiteral("◆Ｔ"));
@@ -308,7 +308,7 @@ SendOutcome UnitLink::sendVerified(const std::function<bool()>& transmit, std::i
             warn(QStringLiteral("重大なエラー発生"), QStringLiteral("赤外線信号の送信に５回続けて失敗"));
             break;
         }
-        if (!resend()) {
+        if (!resend(retry == Retry::PresetCode)) {
             return SendOutcome::PortFailed;
         }
     }
@@ -345,22 +345,44 @@ SendOutcome UnitLink::SendPresetCode(std::int16_t deviceCode, std::int16_t signa
     }
     // Preset codes are tried again whatever the resend setting says.
     return sendVerified([&] { return transmitPreset(static_cast<std::uint8_t>(deviceCode), *keyByte); }, {u"P", u"F"},
-                        kPresetReplyBudget, true);
+                        kPresetReplyBudget, Retry::PresetCode);
 }
 
-bool UnitLink::resend()
+bool UnitLink::resend(bool announcePreset)
 {
     appendHistory(QStringLiteral("◆再"));
-    return m_resendPresenter ? m_resendPresenter->presentResend(*this) : reArmDirectly();
+    const bool reArmed = m_resendPresenter ? m_resendPresenter->presentResend(*this) : reArmDirectly();
+    return reArmed && (!announcePreset || announcePresetCode());
 }
 
 bool UnitLink::reArmDirectly()
 {
-    ReArmStepper stepper(*this, m_prompter);
+    ReArmStepper stepper(*this);
     for (std::optional<int> interval = ReArmStepper::kTickMs; interval; interval = stepper.tick()) {
         m_pump.sleep(*interval);
     }
     return !stepper.failed();
+}
+
+bool UnitLink::runReArmStep(const UnitStep& step)
+{
+    // A fault of the discard must not cost the action its byte or line change.
+    return (discardBuffers() || passOverDeviceFault()) && (runStep(step) || passOverDeviceFault());
+}
+
+bool UnitLink::announcePresetCode()
+{
+    return setRts(false) && SendCommandByte(unit_command::kPreset) && setRts(true);
+}
+
+bool UnitLink::passOverDeviceFault()
+{
+    if (!m_failure || m_failure->number != serial_error::kDeviceIo) {
+        return false;
+    }
+    m_failure.reset();
+    warn(kPortFailureTitle.toString(), kDeviceFaultText.toString());
+    return true;
 }
 
 QByteArray UnitLink::learningReceive(const std::function<bool()>& stopRequested)

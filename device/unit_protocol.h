@@ -67,8 +67,10 @@ enum class SendOutcome
 //
 // Port errors: an operation that meets one stops, keeps the failure (portFailure, until
 // takePortFailure or the next failure) and reports false or SendOutcome::PortFailed; it
-// neither shows a message nor ends anything. A refused 38400 bit/s is no failure:
-// SelectDataRate falls back to 9600 bit/s.
+// neither shows a message nor ends anything. Whoever ran the operation takes the failure.
+// A failure inside SendLearnedSignal or SendPresetCode, error 24 included, ends the program;
+// only error 24 of the re-arming between attempts is shown there and passed over.
+// A refused 38400 bit/s is no failure: SelectDataRate falls back to 9600 bit/s.
 class UnitLink
 {
 public:
@@ -97,6 +99,9 @@ public:
     bool discardBuffers();
     // One action of a fixed sequence.
     bool runStep(const UnitStep& step);
+    // One action of the resend re-arm: both buffers discarded, then the action. Error 24 in
+    // either is shown as kDeviceFaultText and passed over, so the action still goes out.
+    bool runReArmStep(const UnitStep& step);
 
     bool SendCommandByte(std::uint8_t byte);
     // Sends the wake byte and gives the unit up to about two seconds to raise CD; callers look
@@ -128,12 +133,23 @@ private:
     std::optional<QString> awaitReply(std::initializer_list<QStringView> accepted, int budget);
     // Transmits, awaits the reply and, when resending, re-arms and transmits again up to five
     // times in all; otherwise a failure leaves its history code. Beeps at the end.
+    enum class Retry
+    {
+        Never,
+        LearnedSignal,
+        PresetCode
+    };
     SendOutcome sendVerified(const std::function<bool()>& transmit, std::initializer_list<QStringView> accepted,
-                             int budget, bool resendFailures);
+                             int budget, Retry retry);
     bool transmitLearned(const QByteArray& data);
     bool transmitPreset(std::uint8_t deviceCode, std::uint8_t keyByte);
-    bool resend();
+    // Re-arms the unit before the next attempt; a preset code is announced again afterwards,
+    // since the re-arming leaves the unit expecting a learned signal.
+    bool resend(bool announcePreset);
     bool reArmDirectly();
+    bool announcePresetCode();
+    // True when the kept failure is error 24: shown, dropped, and the sequence goes on.
+    bool passOverDeviceFault();
     void appendHistory(const QString& tag);
     void warn(const QString& title, const QString& text);
 

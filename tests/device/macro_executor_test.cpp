@@ -245,15 +245,119 @@ TEST_F(MacroExecutorTest, PortFailureStopsTheRun)
     EXPECT_TRUE(mailer.sent.isEmpty());
 }
 
-TEST_F(MacroExecutorTest, DeviceFaultIsShownAndTheRunGoesOn)
+TEST_F(MacroExecutorTest, DeviceFaultOfTheRunsOwnActionIsShownAndTheRunGoesOn)
 {
     setSteps({{300, 1, 100, {}}, {300, 2, 100, {}}, {0, 0, 0, {}}});
-    unit.failWrites(3, serial_error::kDeviceIo);
+    unit.failWrites(1, serial_error::kDeviceIo); // the wake byte goes out, "r" fails
     run();
     EXPECT_FALSE(executor.failure().has_value());
-    ASSERT_FALSE(prompter.prompts().empty());
+    ASSERT_EQ(prompter.prompts().size(), 1u);
     EXPECT_EQ(prompter.prompts().front().text, QStringLiteral("ＲＳ－２３２Ｃが異常です！"));
     EXPECT_EQ(mailer.sent.size(), 1);
+    EXPECT_FALSE(link.portFailure());
+}
+
+// Error 24 inside a transmission ends the run with its failure, without a warning per step.
+TEST_F(MacroExecutorTest, DeviceFaultInsideATransmissionStopsTheRun)
+{
+    struct Case
+    {
+        const char* name;
+        int goodWrites;
+        std::size_t transmitted;
+    };
+    // Wake, r, Q; then the initialisation block; then the step's Q and its data.
+    const Case cases[] = {{"initialisation block", 3, 0}, {"learned step", 5, 1}, {"preset step", 7, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TessaroSimulator unplugged;
+        test::OpenAsAtStartUp(unplugged);
+        UnitLink unpluggedLink(unplugged, clock, pump, prompter, history);
+        unpluggedLink.setUnitInUse(true);
+        MacroExecutor unpluggedExecutor{schedule, macros, unpluggedLink, prompter, history, recording, mailer};
+        setSteps({{300, 1, 100, {}}, {8, 35, 100, {}}, {8, 35, 100, {}}, {0, 0, 0, {}}});
+        const std::size_t promptsBefore = prompter.prompts().size();
+        mailer.sent.clear();
+        unplugged.failWrites(c.goodWrites, serial_error::kDeviceIo, 1000);
+
+        unpluggedExecutor.begin();
+        std::optional<int> interval = MacroExecutor::kFirstTickMs;
+        while (interval) {
+            pump.sleep(*interval);
+            interval = unpluggedExecutor.tick();
+        }
+
+        ASSERT_TRUE(unpluggedExecutor.failure().has_value());
+        EXPECT_EQ(unpluggedExecutor.failure()->number, serial_error::kDeviceIo);
+        EXPECT_EQ(unplugged.transmitted().size(), c.transmitted);
+        EXPECT_EQ(prompter.prompts().size(), promptsBefore);
+        EXPECT_TRUE(mailer.sent.isEmpty());
+        EXPECT_FALSE(unpluggedLink.portFailure());
+    }
+}
+
+// A port error of the tick's discard or of the CD check is taken by that tick: it never stays
+// in the link to end a later run.
+TEST_F(MacroExecutorTest, PortErrorsOfTheDiscardAndTheCarrierCheckBelongToTheirTick)
+{
+    struct Case
+    {
+        const char* name;
+        TessaroSimulator::Operation operation;
+        int goodOnes;
+        int number;
+        bool fatal;
+        bool notConnectedLine;
+    };
+    // Discards before the internal step's tick: two per tick, nine arming ticks, the
+    // initialisation tick with its transmission's own, the signal check and the announcement.
+    // The terminator's tick follows. The wake looks at CD twice before the unit check looks.
+    const int internalTickDiscards = 2 * 9 + 4 + 2 * 2;
+    const Case cases[] = {
+        {"device fault of an internal step's discard", TessaroSimulator::Operation::Discard, internalTickDiscards,
+         serial_error::kDeviceIo, false, false},
+        {"other failure of the terminator's discard", TessaroSimulator::Operation::Discard, internalTickDiscards + 2,
+         8015, true, false},
+        // CD that cannot be read counts as off.
+        {"device fault of the unit check", TessaroSimulator::Operation::CarrierDetect, 2, serial_error::kDeviceIo,
+         false, true},
+        {"other failure of the unit check", TessaroSimulator::Operation::CarrierDetect, 2, 8015, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSteps({{1000, 10010, 100, {}}, {0, 0, 0, {}}});
+        schedule.historyLines.clear();
+        const std::size_t promptsBefore = prompter.prompts().size();
+        unit.failOperations(c.operation, c.goodOnes, c.number);
+
+        run();
+
+        EXPECT_FALSE(link.portFailure());
+        EXPECT_EQ(executor.failure().has_value(), c.fatal);
+        if (c.fatal) {
+            EXPECT_EQ(executor.failure()->number, c.number);
+        }
+        EXPECT_EQ(prompter.prompts().size() - promptsBefore, c.fatal ? 0u : 1u);
+        EXPECT_EQ(historyTags().contains(QStringLiteral("◆接")), c.notConnectedLine);
+
+        // The next run is untouched by the earlier one.
+        run();
+        EXPECT_FALSE(executor.failure().has_value());
+    }
+}
+
+TEST_F(MacroExecutorTest, FailureLeftByAnEarlierOperationDoesNotEndARun)
+{
+    unit.close();
+    link.discardBuffers(); // on a closed port: kept in the link, taken by nobody
+    unit.open(TessaroSimulator::kPortNumber);
+    ASSERT_TRUE(link.portFailure());
+    setSteps({{300, 1, 100, {}}, {0, 0, 0, {}}});
+
+    run();
+
+    EXPECT_FALSE(executor.failure().has_value());
+    EXPECT_EQ(learnedSent(), (std::vector<QByteArray>{kInitialisationBlock, LearnedBytes(0, 1)}));
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 #include "device/qt_serial_port.h"
 
 #include "core/log.h"
+#include "pty_pair.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSerialPort>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -15,44 +13,23 @@
 namespace quillan {
 namespace {
 
-// The adapter against a pseudo-terminal pair made by socat: port 1 is one end, the test holds
-// the other. A pseudo-terminal has no modem lines: RTS and DTR cannot be set (the system
-// refuses the request) and CD always reads off, so the adapter's line handling beyond "no error,
-// CD off" is not covered here; the unit's use of RTS and CD is tested against the simulator.
+// The adapter against a pseudo-terminal pair: the adapter's line handling beyond "no error, CD
+// off" is not covered here; the unit's use of RTS and CD is tested against the simulator.
 class QtSerialPortTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
-        if (socat.isEmpty()) {
+        if (!test::PtyPair::socatInstalled()) {
             GTEST_SKIP() << "socat is not installed";
         }
-        ASSERT_TRUE(m_folder.isValid());
-        m_ours = m_folder.filePath(QStringLiteral("ttyA"));
-        const QString theirs = m_folder.filePath(QStringLiteral("ttyB"));
-        m_socat.start(
-            socat, {QStringLiteral("pty,raw,echo=0,link=") + m_ours, QStringLiteral("pty,raw,echo=0,link=") + theirs});
-        ASSERT_TRUE(m_socat.waitForStarted());
-        const QDeadlineTimer deadline(5000);
-        while (!(QFile::exists(m_ours) && QFile::exists(theirs)) && !deadline.hasExpired()) {
-            QThread::msleep(10);
-        }
-        ASSERT_TRUE(QFile::exists(m_ours) && QFile::exists(theirs));
-        qputenv("QUILLAN_SERIAL_PORTS", (m_ours + u':' + m_folder.filePath(QStringLiteral("missing"))).toLocal8Bit());
-        m_peer.setPortName(theirs);
+        ASSERT_TRUE(m_pty.make());
+        m_ours = m_pty.ours();
+        m_peer.setPortName(m_pty.theirs());
         ASSERT_TRUE(m_peer.open(QIODevice::ReadWrite));
     }
 
-    void TearDown() override
-    {
-        qunsetenv("QUILLAN_SERIAL_PORTS");
-        m_peer.close();
-        if (m_socat.state() != QProcess::NotRunning) {
-            m_socat.terminate();
-            m_socat.waitForFinished(5000);
-        }
-    }
+    void TearDown() override { m_peer.close(); }
 
     // What the far end receives, waiting up to five seconds for `size` bytes.
     QByteArray peerReceives(qsizetype size)
@@ -94,9 +71,8 @@ protected:
         return bytes;
     }
 
-    QTemporaryDir m_folder;
+    test::PtyPair m_pty;
     QString m_ours;
-    QProcess m_socat;
     QSerialPort m_peer;
 };
 
@@ -167,38 +143,24 @@ TEST_F(QtSerialPortTest, ModemLinesOfAPseudoTerminalAreNoError)
     EXPECT_EQ(port.lastError(), serial_error::kNone);
 }
 
-TEST_F(QtSerialPortTest, OpenFailuresCarryTheirNumbers)
+// The numbers common to every port are in the contract test; a second program on the same
+// device is the adapter's own case.
+TEST_F(QtSerialPortTest, SecondOpenerOfTheSameDeviceIsPortAlreadyOpen)
 {
     QtSerialPort first;
     ASSERT_TRUE(first.open(1));
-
-    struct Case
-    {
-        int portNumber;
-        int error;
-    };
-    // A second opener of the same device; a listed device that does not exist; numbers beyond
-    // the list and below 1.
-    for (const Case c : {Case{1, serial_error::kPortAlreadyOpen}, Case{2, serial_error::kPortNotFound},
-                         Case{3, serial_error::kPortNotFound}, Case{0, serial_error::kPortOpenFailed}}) {
-        QtSerialPort second;
-        EXPECT_FALSE(second.open(c.portNumber)) << c.portNumber;
-        EXPECT_EQ(second.lastError(), c.error) << c.portNumber;
-        EXPECT_FALSE(second.lastErrorDescription().isEmpty());
-        EXPECT_FALSE(second.isOpen());
-    }
-    EXPECT_FALSE(first.open(1));
-    EXPECT_EQ(first.lastError(), serial_error::kPortAlreadyOpen);
+    QtSerialPort second;
+    EXPECT_FALSE(second.open(1));
+    EXPECT_EQ(second.lastError(), serial_error::kPortAlreadyOpen);
+    EXPECT_FALSE(second.isOpen());
 
     first.close();
-    EXPECT_FALSE(first.write(QByteArrayLiteral("x")));
-    EXPECT_EQ(first.lastError(), serial_error::kPortNotOpen);
-    EXPECT_TRUE(first.open(1));
+    EXPECT_TRUE(second.open(1));
 }
 
 TEST_F(QtSerialPortTest, EveryFailureIsLoggedWithItsNumberDescriptionAndPort)
 {
-    const QString logPath = m_folder.filePath(QStringLiteral("quillan.log"));
+    const QString logPath = m_pty.filePath(QStringLiteral("quillan.log"));
     LogFile::install(logPath);
     QtSerialPort port;
     EXPECT_FALSE(port.open(2));
@@ -211,7 +173,7 @@ TEST_F(QtSerialPortTest, EveryFailureIsLoggedWithItsNumberDescriptionAndPort)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString log = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(log.contains(QStringLiteral(" W quillan.device: Serial port %1: error %2, %3\n")
-                                 .arg(m_folder.filePath(QStringLiteral("missing")))
+                                 .arg(m_pty.filePath(QStringLiteral("missing")))
                                  .arg(missingError)
                                  .arg(missingDescription)))
         << log.toStdString();

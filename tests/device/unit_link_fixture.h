@@ -27,6 +27,14 @@ inline QByteArray LearnedSignal(int length)
     return signal + kEndMark;
 }
 
+// Opens the unit's port as start-up does: DTR and RTS on.
+inline void OpenAsAtStartUp(TessaroSimulator& unit)
+{
+    unit.open(TessaroSimulator::kPortNumber);
+    unit.setDtr(true);
+    unit.setRts(true);
+}
+
 // The link on an open port with the simulated unit behind it, the unit in use, and a clock
 // that moves only while the link lets events run.
 class UnitLinkTest : public ::testing::Test
@@ -34,7 +42,7 @@ class UnitLinkTest : public ::testing::Test
 protected:
     UnitLinkTest()
     {
-        unit.open(1);
+        OpenAsAtStartUp(unit);
         link.setUnitInUse(true);
     }
 

@@ -222,7 +222,7 @@ public:
     {
         ++shown;
         for (const UnitStep& step : ResendReArmSequence()) {
-            if (!link.discardBuffers() || !link.runStep(step)) {
+            if (!link.runReArmStep(step)) {
                 return false;
             }
         }
@@ -257,6 +257,36 @@ TEST_F(UnitLinkTest, DeviceFaultWhileReArmingIsShownAndTheResendGoesOn)
     EXPECT_EQ(prompter.prompts()[0].title, QStringLiteral("エラー発生"));
     EXPECT_EQ(prompter.prompts()[0].text, QStringLiteral("ＲＳ－２３２Ｃが異常です！"));
     EXPECT_FALSE(link.portFailure());
+}
+
+// A fault of the discard before a re-arming action is shown, and the action still goes out.
+TEST_F(UnitLinkTest, DeviceFaultOfTheReArmDiscardKeepsTheAction)
+{
+    struct Case
+    {
+        std::size_t action; // in the re-arm sequence
+        const char* byte;
+    };
+    for (const Case c : {Case{1, "01"}, Case{4, "72"}, Case{7, "51"}}) {
+        SCOPED_TRACE(c.byte);
+        const std::size_t promptsBefore = prompter.prompts().size();
+        link.setResendEnabled(1);
+        armForTransmitting();
+        unit.scriptReplies(1, "V");
+        // The transmission's own discard of both buffers, then both before each earlier action.
+        const int goodDiscards = 2 + 2 * static_cast<int>(c.action);
+        unit.failOperations(TessaroSimulator::Operation::Discard, goodDiscards, serial_error::kDeviceIo);
+        const qsizetype first = traceSize();
+
+        EXPECT_EQ(link.SendLearnedSignal(LearnedSignal(8)), SendOutcome::Sent);
+
+        const QStringList trace = traceFrom(first);
+        EXPECT_TRUE(trace.contains(QStringLiteral("write ") + QLatin1StringView(c.byte)));
+        ASSERT_EQ(prompter.prompts().size(), promptsBefore + 1);
+        EXPECT_EQ(prompter.prompts().back().text, QStringLiteral("ＲＳ－２３２Ｃが異常です！"));
+        EXPECT_FALSE(link.portFailure());
+    }
+    EXPECT_TRUE(unit.protocolFaults().isEmpty()) << unit.protocolFaults().join(u'\n').toStdString();
 }
 
 TEST_F(UnitLinkTest, RefusedDataRateFallsBackToTheCommandRate)
@@ -294,7 +324,7 @@ TEST_F(UnitLinkTest, PortFailureInsideASendIsReportedUpward)
         UnitLink failingLink(failing, clock, pump, quiet, history);
         failingLink.setUnitInUse(true);
         failingLink.setResendEnabled(1);
-        failing.open(1);
+        OpenAsAtStartUp(failing);
         for (const UnitStep& step : ArmingSequence(ArmMode::Transmit)) {
             failingLink.runStep(step);
         }
@@ -342,10 +372,11 @@ TEST_F(UnitLinkTest, UnitNotInUseTouchesNothing)
     };
     link.setUnitInUse(false);
     link.setResendEnabled(1);
+    const std::size_t eventsBefore = unit.events().size();
     for (const auto& operation : operations) {
         operation();
     }
-    EXPECT_TRUE(unit.events().empty());
+    EXPECT_EQ(unit.events().size(), eventsBefore);
     EXPECT_EQ(prompter.beeps(), 0);
     EXPECT_TRUE(prompter.prompts().empty());
     EXPECT_EQ(pump.rounds() + pump.sleeps(), 0);

@@ -71,7 +71,7 @@ protected:
         }
     }
 
-    ReArmStepper stepper{link, prompter};
+    ReArmStepper stepper{link};
 };
 
 TEST_F(ReArmStepperTest, ReArmsWithBothBuffersDroppedBeforeEachAction)

@@ -19,6 +19,7 @@
 
 #include <csignal>
 #include <functional>
+#include <utility>
 
 #include <sys/resource.h>
 
@@ -214,6 +215,63 @@ private:
     rlimit m_saved{};
     void (*m_savedHandler)(int) = nullptr;
 };
+
+TEST_F(SessionTest, TimerPauseHoldsTheTimersUntilTheLastPauseEnds)
+{
+    ASSERT_EQ(session.open(), std::nullopt);
+    session.start(runner);
+    ASSERT_TRUE(session.timersRunning());
+    {
+        Session::TimerPause outer = session.pauseTimers();
+        EXPECT_FALSE(session.timersRunning());
+        {
+            // A dialog opened from a dialog.
+            Session::TimerPause inner = session.pauseTimers();
+        }
+        EXPECT_FALSE(session.timersRunning());
+        Session::TimerPause moved = std::move(outer);
+        EXPECT_FALSE(session.timersRunning());
+    }
+    EXPECT_TRUE(session.timersRunning());
+}
+
+TEST_F(SessionTest, PassUnderAPauseLeavesTheTimersForThePauseToRestart)
+{
+    WriteReservation(home, QStringLiteral("20240106210000"), QStringLiteral("20240106220000"));
+    ASSERT_EQ(session.open(), std::nullopt);
+    session.start(runner);
+    {
+        Session::TimerPause pause = session.pauseTimers();
+        tickAt(20240106210000);
+        EXPECT_EQ(runner.runs, 1);
+        EXPECT_FALSE(session.timersRunning());
+    }
+    EXPECT_TRUE(session.timersRunning());
+}
+
+TEST_F(SessionTest, PauseBeforeStartLeavesTheTimersOff)
+{
+    // The start-up windows come before the timers ever ran; closing them must not start a
+    // scheduler that has nothing loaded.
+    ASSERT_EQ(session.open(), std::nullopt);
+    {
+        Session::TimerPause pause = session.pauseTimers();
+    }
+    EXPECT_FALSE(session.timersRunning());
+    session.start(runner);
+    EXPECT_TRUE(session.timersRunning());
+}
+
+TEST_F(SessionTest, PauseEndingAfterTheStopStartsNothing)
+{
+    ASSERT_EQ(session.open(), std::nullopt);
+    session.start(runner);
+    {
+        Session::TimerPause pause = session.pauseTimers();
+        session.requestStop();
+    }
+    EXPECT_FALSE(session.timersRunning());
+}
 
 TEST_F(SessionTest, FailedSaveIsShownOnceUntilASaveSucceeds)
 {

@@ -21,6 +21,8 @@ Syokika::Syokika(ConnectionProbe& probe, Prompter& prompter, QWidget* parent)
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0x80, 0xE0, 0x80));
+    // The reply and the message stay readable while the window is disabled for the probe.
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::black);
     setPalette(palette);
 
     m_recString = new QLabel(this);
@@ -102,6 +104,8 @@ void Syokika::waitForChoice()
     for (QPushButton* button : std::as_const(m_buttons)) {
         button->setEnabled(true);
     }
+    // The keyboard reaches the buttons without a click first.
+    m_buttons.front()->setFocus();
 }
 
 void Syokika::finish(CheckOutcome outcome)

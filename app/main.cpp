@@ -10,11 +10,15 @@
 #include "device/macro_executor.h"
 #include "device/serial_port.h"
 #include "device/unit_protocol.h"
+#include "device/unit_settings_files.h"
 #include "session/session.h"
+#include "session/unit_choice.h"
 #include "ui/mainform.h"
 #include "ui/message_box_prompter.h"
 #include "ui/opening.h"
+#include "ui/retry.h"
 #include "ui/rs232c_runner.h"
+#include "ui/startup_unit_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,8 +46,7 @@ int main(int argc, char** argv)
 
     const std::unique_ptr<SerialPort> port = MakeUnitPort();
     UnitLink link(*port, clock, pump, prompter, session.history());
-    // The real port is opened once the user has chosen it; until then the unit is not used.
-    link.setUnitInUse(IsSimulatedUnit());
+    link.setResendEnabled(LoadResendSetting(folder));
 
     ConversionOptions recording;
     NoCommentMail mailer;
@@ -66,6 +69,17 @@ int main(int argc, char** argv)
 
     Opening opening;
     opening.exec();
+
+    // The simulated unit is found already; a real one is chosen, opened and checked. Ending the
+    // program here saves nothing: nothing has been loaded yet.
+    StartupUnitWindows unitWindows(prompter, &session);
+    if (IsSimulatedUnit()) {
+        link.setUnitInUse(true);
+    } else if (!ChooseUnitAtStartup(link, folder, prompter, unitWindows)) {
+        return 0;
+    }
+    RetryPresenter retry(&mainform);
+    link.setResendPresenter(&retry);
 
     session.start(runner);
     // A stop signal that came while a start-up message was open has already shut down.

@@ -33,6 +33,7 @@ class SilentPrompter final : public Prompter
 public:
     void message(const QString&, const QString&, Icon) override {}
     bool ask(const QString&, const QString&) override { return false; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
     void beep() override {}
 };
 

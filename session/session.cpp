@@ -170,7 +170,8 @@ void Session::finish()
 
 void Session::shutDown()
 {
-    if (m_shutDown || !m_schedule) {
+    // Before start() nothing was loaded: saving would write empty tables over the files.
+    if (m_shutDown || !m_scheduler) {
         return;
     }
     m_shutDown = true;
@@ -178,6 +179,30 @@ void Session::shutDown()
     saveSchedule();
     saveHistory();
     qCInfo(lcSession) << "shut down";
+}
+
+Session::TimerPause::~TimerPause()
+{
+    if (m_session == nullptr || --m_session->m_timerPauses > 0) {
+        return;
+    }
+    if (std::exchange(m_session->m_resumeTimers, false)) {
+        m_session->startTimers();
+    }
+}
+
+Session::TimerPause Session::pauseTimers()
+{
+    if (m_timerPauses++ == 0) {
+        m_resumeTimers = timersRunning();
+        stopTimers();
+    }
+    return TimerPause(*this);
+}
+
+bool Session::timersRunning() const
+{
+    return m_tiCheckPgm->isActive();
 }
 
 void Session::stopTimers()
@@ -190,6 +215,11 @@ void Session::startTimers()
 {
     // Nothing starts again once the program is on its way out.
     if (m_finished || m_shutDown) {
+        return;
+    }
+    // Under a dialog they wait for the dialog to close.
+    if (m_timerPauses > 0) {
+        m_resumeTimers = true;
         return;
     }
     m_tiCheckPgm->start(kTickIntervalMs);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLockFile;
 class QTimer;
@@ -41,7 +42,7 @@ public:
     std::optional<QString> open();
     // Loads the data files into the tables and starts the timers. After open().
     void start(MacroRunner& runner);
-    // Saves the schedule and the history; once only.
+    // Saves the schedule and the history; once only, and only after start().
     void shutDown();
 
     // Asks the program to end (a signal, a window closing). A macro running now stops after
@@ -57,6 +58,27 @@ public:
 
     // One pass of the scheduler's tick, as its timer runs it.
     void tick();
+
+    // Keeps the scheduler and the clock display still while it lives, so that nothing fires
+    // under a modal dialog. Pauses nest; the timers run again when the last pause ends, and only
+    // when they were running before the first (a dialog shown during start-up leaves them off).
+    class TimerPause
+    {
+    public:
+        TimerPause(TimerPause&& other) noexcept : m_session(std::exchange(other.m_session, nullptr)) {}
+        TimerPause(const TimerPause&) = delete;
+        TimerPause& operator=(const TimerPause&) = delete;
+        TimerPause& operator=(TimerPause&&) = delete;
+        ~TimerPause();
+
+    private:
+        friend class Session;
+        explicit TimerPause(Session& session) : m_session(&session) {}
+
+        Session* m_session;
+    };
+    [[nodiscard]] TimerPause pauseTimers();
+    bool timersRunning() const;
 
 Q_SIGNALS:
     void reservationsChanged();
@@ -104,6 +126,9 @@ private:
 
     SaveWatch m_scheduleSave{"schedule", QStringLiteral("予約"), false};
     SaveWatch m_historySave{"history", QStringLiteral("履歴"), false};
+    int m_timerPauses = 0;
+    // Whether the timers run again when the last pause ends.
+    bool m_resumeTimers = false;
     bool m_passRunning = false;
     bool m_stopRequested = false;
     bool m_finished = false;

@@ -63,9 +63,8 @@ std::optional<Mainform::Button> ButtonOfKey(int key)
 } // namespace
 
 Mainform::Mainform(Session& session, Prompter& prompter, QWidget* parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                  Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_session(session), m_prompter(prompter), m_schedule(session.schedule()), m_clock(session.clock())
 {
     setObjectName(QStringLiteral("Mainform"));
@@ -382,10 +381,11 @@ void Mainform::closeEvent(QCloseEvent* event)
     if (!m_closed) {
         m_closed = true;
         m_session.shutDown();
+        // A window that was never shown (the program stopped during start-up) has no place to keep.
         if (m_tray != nullptr) {
             m_tray->remove();
+            saveWindowFiles();
         }
-        saveWindowFiles();
         m_session.requestStop();
     }
     event->accept();

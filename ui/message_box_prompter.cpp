@@ -3,6 +3,7 @@
 #include "core/log.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace quillan {
@@ -38,6 +39,21 @@ bool MessageBoxPrompter::ask(const QString& title, const QString& text)
     return QMessageBox::question(m_parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+std::optional<QString> MessageBoxPrompter::input(const QString& title, const QString& prompt, const QString& initial)
+{
+    qCInfo(lcSession).noquote() << "input box:" << title << prompt;
+    if (m_silenced) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    QString typed = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, initial, &ok);
+    // A silence that came while the box was open cancels it, whatever it held.
+    if (!ok || m_silenced) {
+        return std::nullopt;
+    }
+    return typed;
+}
+
 void MessageBoxPrompter::beep()
 {
     QApplication::beep();
@@ -48,8 +64,10 @@ void MessageBoxPrompter::silence()
     m_silenced = true;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
-        if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) {
-            box->reject();
+        const bool isBox =
+            qobject_cast<QMessageBox*>(window) != nullptr || qobject_cast<QInputDialog*>(window) != nullptr;
+        if (isBox && window->isVisible()) {
+            static_cast<QDialog*>(window)->reject();
         }
     }
 }

@@ -6,7 +6,8 @@ class QWidget;
 
 namespace quillan {
 
-// Shows the program's messages as modal message boxes over the given window, and logs each.
+// Shows the program's messages as modal message boxes and input boxes over the given window,
+// and logs each (never what was typed: it may be a password).
 class MessageBoxPrompter final : public Prompter
 {
 public:
@@ -14,10 +15,12 @@ public:
 
     void message(const QString& title, const QString& text, Icon icon) override;
     bool ask(const QString& title, const QString& text) override;
+    std::optional<QString> input(const QString& title, const QString& prompt, const QString& initial) override;
     void beep() override;
 
     // For a program on its way out: the boxes open now close, and later messages are only
-    // logged (a question is answered No), so nothing waits for a person any more.
+    // logged (a question is answered No, an input box cancelled), so nothing waits for a
+    // person any more.
     void silence();
 
 private:

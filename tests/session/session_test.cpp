@@ -19,6 +19,7 @@
 
 #include <csignal>
 #include <functional>
+#include <utility>
 
 #include <sys/resource.h>
 
@@ -178,6 +179,19 @@ TEST_F(SessionTest, UnreadableFileIsNamedAtStartUpAndNeverWrittenOver)
     EXPECT_TRUE(DecodeSjis(home.read(QStringLiteral("PGM0.DAT"))).contains(QStringLiteral("ニュース")));
 }
 
+TEST_F(SessionTest, StopDuringStartUpWritesNothing)
+{
+    // A stop while the splash or the unit's windows are open: nothing was loaded, so the empty
+    // tables must not replace the files.
+    WriteReservation(home, QStringLiteral("20240106210000"), QStringLiteral("20240106220000"));
+    const QByteArray before = home.read(QStringLiteral("PGM0.DAT"));
+    ASSERT_EQ(session.open(), std::nullopt);
+    session.requestStop();
+    session.shutDown();
+    EXPECT_EQ(home.read(QStringLiteral("PGM0.DAT")), before);
+    EXPECT_FALSE(home.exists(QStringLiteral("RIREKI.DAT")));
+}
+
 TEST_F(SessionTest, StopWhileIdleFinishesAtOnce)
 {
     ASSERT_EQ(session.open(), std::nullopt);
@@ -214,6 +228,63 @@ private:
     rlimit m_saved{};
     void (*m_savedHandler)(int) = nullptr;
 };
+
+TEST_F(SessionTest, TimerPauseHoldsTheTimersUntilTheLastPauseEnds)
+{
+    ASSERT_EQ(session.open(), std::nullopt);
+    session.start(runner);
+    ASSERT_TRUE(session.timersRunning());
+    {
+        Session::TimerPause outer = session.pauseTimers();
+        EXPECT_FALSE(session.timersRunning());
+        {
+            // A dialog opened from a dialog.
+            Session::TimerPause inner = session.pauseTimers();
+        }
+        EXPECT_FALSE(session.timersRunning());
+        Session::TimerPause moved = std::move(outer);
+        EXPECT_FALSE(session.timersRunning());
+    }
+    EXPECT_TRUE(session.timersRunning());
+}
+
+TEST_F(SessionTest, PassUnderAPauseLeavesTheTimersForThePauseToRestart)
+{
+    WriteReservation(home, QStringLiteral("20240106210000"), QStringLiteral("20240106220000"));
+    ASSERT_EQ(session.open(), std::nullopt);
+    session.start(runner);
+    {
+        Session::TimerPause pause = session.pauseTimers();
+        tickAt(20240106210000);
+        EXPECT_EQ(runner.runs, 1);
+        EXPECT_FALSE(session.timersRunning());
+    }
+    EXPECT_TRUE(session.timersRunning());
+}
+
+TEST_F(SessionTest, PauseBeforeStartLeavesTheTimersOff)
+{
+    // The start-up windows come before the timers ever ran; closing them must not start a
+    // scheduler that has nothing loaded.
+    ASSERT_EQ(session.open(), std::nullopt);
+    {
+        Session::TimerPause pause = session.pauseTimers();
+    }
+    EXPECT_FALSE(session.timersRunning());
+    session.start(runner);
+    EXPECT_TRUE(session.timersRunning());
+}
+
+TEST_F(SessionTest, PauseEndingAfterTheStopStartsNothing)
+{
+    ASSERT_EQ(session.open(), std::nullopt);
+    session.start(runner);
+    {
+        Session::TimerPause pause = session.pauseTimers();
+        session.requestStop();
+    }
+    EXPECT_FALSE(session.timersRunning());
+}
 
 TEST_F(SessionTest, FailedSaveIsShownOnceUntilASaveSucceeds)
 {

@@ -48,11 +48,14 @@ DialogBase::DialogBase(Inactivity inactivity, QWidget* parent)
         connect(m_tiTimeOver, &QTimer::timeout, this, &DialogBase::inactivityElapsed);
     }
     qApp->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
 }
 
 DialogBase::~DialogBase()
 {
+    // The widget's own teardown moves the focus; by then this is no dialog of ours any more.
+    disconnect(m_focusWatch);
     qApp->removeEventFilter(this);
 }
 

@@ -74,6 +74,7 @@ private:
 
     Inactivity m_inactivity;
     QTimer* m_tiTimeOver = nullptr;
+    QMetaObject::Connection m_focusWatch;
     int m_elapsedTicks = 0;
     QPointer<Session> m_session;
     QHash<QObject*, QPointer<QWidget>> m_focusTargets;

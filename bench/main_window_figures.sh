@@ -35,6 +35,8 @@ openbox >/dev/null 2>&1 &
 trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
 sleep 1
 for run in \$(seq 1 $runs); do
+    # The previous run's window must be gone before this run is timed.
+    while xdotool search --onlyvisible --name '^Zevantor\$' >/dev/null 2>&1; do sleep 0.05; done
     start=\$(date +%s.%N)
     QUILLAN_HOME="$data" "$binary" >/dev/null 2>&1 &
     pid=\$!

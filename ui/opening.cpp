@@ -56,6 +56,7 @@ Opening::Opening(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     auto* timer1 = new QTimer(this);
     timer1->setObjectName(QStringLiteral("Timer1"));
     timer1->setSingleShot(true);
+    timer1->setTimerType(Qt::PreciseTimer);
     connect(timer1, &QTimer::timeout, this, &QDialog::accept);
     timer1->start(kShownMs);
 }

@@ -55,6 +55,11 @@ void SwapReservations(Schedule& schedule, int systemA, int slotA, int systemB, i
     std::swap(schedule.at(systemA, slotA), schedule.at(systemB, slotB));
 }
 
+void CopyReservation(Schedule& schedule, int toSystem, int toSlot, int fromSystem, int fromSlot)
+{
+    schedule.at(toSystem, toSlot) = schedule.at(fromSystem, fromSlot);
+}
+
 namespace {
 
 bool HasRunningSlot(const Schedule& schedule, int system)

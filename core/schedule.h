@@ -94,6 +94,8 @@ void CompactReservations(Schedule& schedule);
 // Rotates the system's slots down by one: the last slot comes to slot 1.
 void MakeRoomAtTop(Schedule& schedule, int system);
 void SwapReservations(Schedule& schedule, int systemA, int slotA, int systemB, int slotB);
+// Copies every field of one reservation to another slot; either may be in the scratch row.
+void CopyReservation(Schedule& schedule, int toSystem, int toSlot, int fromSystem, int fromSlot);
 // True when a reservation of the system, or of a system sharing a group bit with it, is running.
 bool IsSystemBusy(const Schedule& schedule, int system);
 // The busy test for every system at once, in one sweep over the tables.

@@ -59,6 +59,11 @@ public:
     // One pass of the scheduler's tick, as its timer runs it.
     void tick();
 
+    // After a dialog changed reservations: save (a failure is shown once) and redraw the list.
+    void saveSchedule() override;
+    void saveHistory() override;
+    void reservationListChanged() override;
+
     // Keeps the scheduler and the clock display still while it lives, so that nothing fires
     // under a modal dialog. Pauses nest; the timers run again when the last pause ends, and only
     // when they were running before the first (a dialog shown during start-up leaves them off).
@@ -99,9 +104,6 @@ private:
 
     void stopTimers() override;
     void startTimers() override;
-    void saveHistory() override;
-    void saveSchedule() override;
-    void reservationListChanged() override;
 
     std::optional<QString> prepareFolder();
     void loadDataFiles();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,5 +25,10 @@ private:
     Schedule& m_schedule;
     std::function<bool()> m_mainWindowShown;
 };
+
+// The used part of the history, newest first: the lines before the first empty one.
+QStringList UsedHistoryLines(const Schedule& schedule);
+// Empties every history line; the log keeps its length.
+void ClearHistory(Schedule& schedule);
 
 } // namespace quillan

@@ -48,6 +48,8 @@ SleepTM::SleepTM(Session& session, Prompter& prompter, int system, std::function
 {
     setObjectName(QStringLiteral("SleepTM"));
     setWindowTitle(QStringLiteral("スリープタイマーの設定"));
+    // The column of options alone is narrower than a title bar needs to show the whole title.
+    setMinimumWidth(320);
 
     auto* laSysName = new QLabel(m_session.schedule().system(system).systemName, this);
     laSysName->setObjectName(QStringLiteral("LaSysName"));
@@ -101,6 +103,9 @@ SleepTM::SleepTM(Session& session, Prompter& prompter, int system, std::function
     layout->addWidget(laSysName);
     layout->addWidget(m_frame);
     layout->addLayout(buttons);
+    // Tab goes from the free option to its field, then on to the buttons.
+    setTabOrder(m_opTime->button(kFreeDurationId), m_teTime);
+    setTabOrder(m_teTime, m_opTime->button(0));
     m_opTime->button(kFreeDurationId)->setFocus();
 }
 

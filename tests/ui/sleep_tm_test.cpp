@@ -202,6 +202,16 @@ TEST_F(SleepTMTest, FrameAndUnitLabelClicksAndTheLKeyMoveTheFocus)
     EXPECT_EQ(child<QLineEdit>(QStringLiteral("TeTime"))->text(), QStringLiteral("000")); // no letter typed
 }
 
+TEST_F(SleepTMTest, TabGoesFromTheFreeOptionToItsFieldAndThenToTheButtons)
+{
+    open();
+    ASSERT_TRUE(child<QRadioButton>(QStringLiteral("OpTime(13)"))->hasFocus());
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(child<QLineEdit>(QStringLiteral("TeTime"))->hasFocus());
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(child<QPushButton>(QStringLiteral("CoEnd"))->hasFocus());
+}
+
 TEST_F(SleepTMTest, OptionClicksAndFieldChangesRestartTheInactivityTimer)
 {
     open();

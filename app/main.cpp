@@ -17,12 +17,16 @@
 #include "ui/message_box_prompter.h"
 #include "ui/opening.h"
 #include "ui/retry.h"
+#include "ui/rireki.h"
+#include "ui/sleep_tm.h"
 #include "ui/rs232c_runner.h"
 #include "ui/startup_unit_windows.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+
+#include <functional>
 
 int main(int argc, char** argv)
 {
@@ -54,6 +58,11 @@ int main(int argc, char** argv)
     Rs232cRunner runner(executor, prompter, [&session] { return session.stopRequested(); });
     Mainform mainform(session, prompter);
     runner.setMainWindow(&mainform);
+    const std::function<void(int, int)> checkOverlap;
+    mainform.setDialogOpener(Mainform::Button::Sleep, [&session, &prompter, &checkOverlap] {
+        OpenSleepTimer(session, prompter, session.schedule().selectedSystem, checkOverlap);
+    });
+    mainform.setDialogOpener(Mainform::Button::History, [&session, &prompter] { OpenHistory(session, prompter); });
 
     UnixSignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &UnixSignalWatcher::stopRequested, &session, &Session::requestStop);

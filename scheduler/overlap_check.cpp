@@ -24,12 +24,14 @@ struct Occurrence
     TimeCode end;
     TimeCode fireStart;
     TimeCode fireEnd;
-    int count = 0; // occurrences left, this one included; 100 = endless
+    int count = 0;   // occurrences left, this one included; 100 = endless
+    int weekday = 0; // of the start date, followed along rather than recomputed
 };
 
 Occurrence FirstOccurrence(const Reservation& r, const SystemEntry& system, int count)
 {
-    return Occurrence{&r, &system, r.startTime, r.endTime, r.fireStart, r.fireEnd, count};
+    return Occurrence{&r,          &system,   r.startTime, r.endTime,
+                      r.fireStart, r.fireEnd, count,       WeekdayOf(r.startTime.date())};
 }
 
 // Days from a date of the given weekday to the next selected weekday after it; 0 when none is.
@@ -45,13 +47,12 @@ int DaysToNextSelectedWeekday(const Reservation& r, int weekday)
 
 // Moves the occurrence to its next selected weekday. False when the walk is over: the occurrence
 // was the last one, the pattern came round to the mark again, or it has no selected weekday.
-bool Advance(Occurrence& o, int& mark, int ownSideOnly, int otherSideOnly)
+bool Advance(Occurrence& o, OverlapKind windows, int& mark, int ownSideOnly, int otherSideOnly)
 {
     if (o.count == 1) {
         return false;
     }
-    const DateCode date = o.start.date();
-    const int weekday = WeekdayOf(date);
+    const int weekday = o.weekday;
     if (mark == otherSideOnly) {
         mark = weekday;
     } else {
@@ -66,14 +67,17 @@ bool Advance(Occurrence& o, int& mark, int ownSideOnly, int otherSideOnly)
     if (days == 0) {
         return false;
     }
-    const DateCode next = AddDays(date, days);
+    const DateCode next = AddDays(o.start.date(), days);
+    o.weekday = (weekday - 1 + days) % 7 + 1;
     const int startOfDay = o.start.timeOfDay();
     const int endOfDay = o.end.timeOfDay();
     o.start = TimeCode::compose(next, startOfDay);
     o.end = TimeCode::compose(startOfDay >= endOfDay ? AddDays(next, 1) : next, endOfDay);
-    // Later occurrences fire by their recording window alone: "%tomorrow$" only shifted the stored one.
-    o.fireStart = SubtractSeconds(o.start, o.system->flyingSeconds);
-    o.fireEnd = AddSeconds(o.end, o.system->overrunSeconds);
+    if (windows == OverlapKind::MacroWindow) {
+        // Later occurrences fire by their recording window alone: "%tomorrow$" only shifted the stored one.
+        o.fireStart = SubtractSeconds(o.start, o.system->flyingSeconds);
+        o.fireEnd = AddSeconds(o.end, o.system->overrunSeconds);
+    }
     if (o.count != kEndlessCount) {
         --o.count;
     }
@@ -99,11 +103,11 @@ bool WalkFindsOverlap(Occurrence subject, Occurrence other, OverlapKind windows)
             return true;
         }
         if (subject.start >= other.end) {
-            if (!Advance(other, mark, kOnlyOtherAdvanced, kOnlySubjectAdvanced)) {
+            if (!Advance(other, windows, mark, kOnlyOtherAdvanced, kOnlySubjectAdvanced)) {
                 return false;
             }
         } else if (other.start >= subject.end) {
-            if (!Advance(subject, mark, kOnlySubjectAdvanced, kOnlyOtherAdvanced)) {
+            if (!Advance(subject, windows, mark, kOnlySubjectAdvanced, kOnlyOtherAdvanced)) {
                 return false;
             }
         } else {

@@ -463,6 +463,25 @@ TEST_F(ReservationEntryTest, HintLineFollowsTheFocus)
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("開始日と曜日を翌日（深夜）に移動します。"));
 }
 
+TEST_F(ReservationEntryTest, FrameAndLabelClicksMoveTheFocus)
+{
+    open(Kind::NewDetailed);
+    auto* weekFrame = find<QWidget>("FrameWeek");
+    QTest::mouseClick(weekFrame, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(focus()->objectName(), QStringLiteral("TeStartMonth")); // nothing ticked: stays
+
+    tabTo("WeekCheck1"); // on the way today's Sunday was ticked
+    type(QStringLiteral("1"));
+    QTest::keyClick(focus(), Qt::Key_3, Qt::KeypadModifier); // Tuesday, from the keypad
+    EXPECT_EQ(ticked(), QStringLiteral("0010000"));
+    tabTo("TeCh");
+    QTest::mouseClick(weekFrame, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(focus()->objectName(), QStringLiteral("WeekCheck3"));
+
+    QTest::mouseClick(find<QWidget>("FrameEndTime"), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(focus()->objectName(), QStringLiteral("TeEndHour"));
+}
+
 TEST_F(ReservationEntryTest, TabReachesEveryFieldInOrderAndTheCommentTakesLineBreaks)
 {
     open(Kind::NewDetailed);

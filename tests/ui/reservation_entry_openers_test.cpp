@@ -35,12 +35,12 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(m_session.open(), std::nullopt);
-        Reservation& r = m_session.schedule().at(1, 1);
-        r.startTime = TimeCode{20261214210000};
-        r.endTime = TimeCode{20261214220000};
-        r.weekdays = {0, 1, 0, 0, 0, 0, 0};
-        r.remaining = 3;
-        r.comment = QStringLiteral("news");
+        Reservation& mondays = m_session.schedule().at(1, 1);
+        mondays.weekdays[1] = 1;
+        mondays.startTime = TimeCode{20261214210000};
+        mondays.endTime = TimeCode{20261214220000};
+        mondays.remaining = 3;
+        mondays.comment = QStringLiteral("news");
         m_session.start(m_runner);
         m_session.schedule().selectedSystem = 1;
     }

@@ -114,7 +114,6 @@ ReservationEntry::ReservationEntry(Kind kind, EntryContext context, int system, 
     }
     m_laSysName->setText(schedule.system(m_system).systemName);
     setWindowTitle(QString());
-    qApp->installEventFilter(this);
     m_focusWatch =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
     (hasMonthField() ? m_teStartMonth : m_teStartDay)->setFocus();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace quillan {
+
+// The free-text comment of a reservation: takes line breaks but no tab characters (Tab moves
+// on), holds at most kMaxLength characters, stores a typed double quote as the full-width ＂
+// (stored records put strings between double quotes without escapes), and drops trailing
+// blanks when it loses the focus.
+class CommentField final : public QPlainTextEdit
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CommentField)
+
+public:
+    static constexpr int kMaxLength = 1024;
+
+    explicit CommentField(QWidget* parent = nullptr);
+
+    // Adds text at the end, cut so that the comment stays within its length.
+    void appendText(const QString& text);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void keepStorable();
+
+    bool m_fixing = false;
+};
+
+} // namespace quillan

@@ -11,15 +11,17 @@
 #include "device/serial_port.h"
 #include "device/unit_protocol.h"
 #include "device/unit_settings_files.h"
+#include "scheduler/overlap_warning.h"
 #include "session/session.h"
 #include "session/unit_choice.h"
 #include "ui/mainform.h"
 #include "ui/message_box_prompter.h"
 #include "ui/opening.h"
+#include "ui/reservation_entry_openers.h"
 #include "ui/retry.h"
 #include "ui/rireki.h"
-#include "ui/sleep_tm.h"
 #include "ui/rs232c_runner.h"
+#include "ui/sleep_tm.h"
 #include "ui/startup_unit_windows.h"
 
 #include <QApplication>
@@ -58,7 +60,15 @@ int main(int argc, char** argv)
     Rs232cRunner runner(executor, prompter, [&session] { return session.stopRequested(); });
     Mainform mainform(session, prompter);
     runner.setMainWindow(&mainform);
-    const std::function<void(int, int)> checkOverlap;
+    const std::function<void(int, int)> checkOverlap = OverlapWarningStep(session.schedule(), prompter);
+    EntryOpenerSeams entrySeams;
+    entrySeams.selectListRow = [&mainform](int row) { mainform.selectReservationRow(row); };
+    for (const bool detailed : {false, true}) {
+        mainform.setDialogOpener(detailed ? Mainform::Button::Detailed : Mainform::Button::New,
+                                 [&session, &prompter, &entrySeams, &mainform, detailed] {
+                                     OpenNewReservation(session, prompter, detailed, entrySeams, &mainform);
+                                 });
+    }
     mainform.setDialogOpener(Mainform::Button::Sleep, [&session, &prompter, &checkOverlap] {
         OpenSleepTimer(session, prompter, session.schedule().selectedSystem, checkOverlap);
     });

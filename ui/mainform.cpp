@@ -184,6 +184,13 @@ void Mainform::setEditMenuOpener(std::function<void(int)> open)
     m_editMenuOpener = std::move(open);
 }
 
+void Mainform::selectReservationRow(int row)
+{
+    if (row >= 0 && row < m_listPgm->count()) {
+        m_listPgm->setCurrentRow(row);
+    }
+}
+
 void Mainform::startUp()
 {
     renderSystemList();

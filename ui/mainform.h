@@ -50,6 +50,8 @@ public:
     void setDialogOpener(Button button, std::function<void()> open);
     // Opens the list-operations menu for a filled slot of the selected system.
     void setEditMenuOpener(std::function<void(int slot)> open);
+    // Selects a row of the reservation list, as after a reservation was entered.
+    void selectReservationRow(int row);
 
     // Draws the lists of the started session, adds the notification-area icon and places and
     // shows the window as it was left (a window closed minimised starts in the notification area).

@@ -22,6 +22,13 @@ const RecordLayout<FixedPhrase>& FixedPhraseLayout()
 
 } // namespace
 
+FixedPhrase StorableFixedPhrase(QString headline, QString text)
+{
+    const QChar quote(u'"');
+    const QChar fullWidthQuote(u'＂');
+    return FixedPhrase{headline.replace(quote, fullWidthQuote), text.replace(quote, fullWidthQuote)};
+}
+
 QStringList FixedPhrases::headlines() const
 {
     QStringList lines;

@@ -22,6 +22,10 @@ struct FixedPhrase
     friend bool operator==(const FixedPhrase&, const FixedPhrase&) = default;
 };
 
+// A phrase as Fixed.DAT can hold it: a double quote becomes the full-width ＂, so the phrase in
+// memory is the one the next start reads back.
+FixedPhrase StorableFixedPhrase(QString headline, QString text);
+
 // The ten phrases, always all present, numbered 0..9.
 struct FixedPhrases
 {

@@ -47,6 +47,8 @@ Form_FixedShape::Form_FixedShape(FixedPhrases& phrases, DataFolder& folder, Prom
     m_text2->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The keyboard can leave the text for the buttons; a phrase needs no tab characters.
+    m_text2->setTabChangesFocus(true);
     layout->addWidget(m_text2);
 
     auto* refresh = new QPushButton(QStringLiteral("更新"), this);
@@ -82,9 +84,9 @@ void Form_FixedShape::storeEntry()
     if (row < 0 || row >= kFixedPhraseCount) {
         return;
     }
-    FixedPhrase& entry = m_phrases.entries[static_cast<std::size_t>(row)];
-    entry.headline = m_text1->text();
-    entry.text = m_text2->toPlainText().replace(kFieldLineBreak, kStoredLineBreak);
+    m_phrases.entries[static_cast<std::size_t>(row)] =
+        StorableFixedPhrase(m_text1->text(), m_text2->toPlainText().replace(kFieldLineBreak, kStoredLineBreak));
+    showEntry(row);
     const QSignalBlocker quiet(m_list);
     FillHeadlineList(*m_list, m_phrases);
     m_list->setCurrentRow(RowKeepingSelectionInView(row));

@@ -80,6 +80,10 @@ QPushButton* Editmenu::addChoice(const char* name, const QString& caption, Choic
 
 void OpenEditMenu(Session& session, Prompter& prompter, int slot, const ListOperationSeams& seams)
 {
+    Schedule& schedule = session.schedule();
+    if (slot < 1 || slot > schedule.reservationMax() || schedule.at(schedule.selectedSystem, slot).isEmpty()) {
+        return; // only a reservation can be changed
+    }
     // Nothing fires between the menu closing and the operation's dialog opening.
     const Session::TimerPause pause = session.pauseTimers();
     Editmenu menu;

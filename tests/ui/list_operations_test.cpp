@@ -142,6 +142,26 @@ TEST_F(ListOperationsTest, MenuShowsItsFiveOperationsAndQLeavesIt)
     EXPECT_FALSE(m_home.exists(QStringLiteral("PGM0.DAT")));
 }
 
+TEST_F(ListOperationsTest, MenuDoesNotOpenForAnEmptyOrMissingSlot)
+{
+    place(0, 1, QStringLiteral("A"));
+    QStringList opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened.append(modal->objectName());
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            }
+        }
+    });
+    closer.start(5);
+    for (const int slot : {0, 2, schedule().reservationMax() + 1}) {
+        openMenu(slot);
+    }
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
+}
+
 TEST_F(ListOperationsTest, DeleteAsksAndOnlyYesRemovesTheRowMovingTheRowsBelowUp)
 {
     struct Case

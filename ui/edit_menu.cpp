@@ -36,7 +36,7 @@ void EditReservation(Session& session, int slot, const ListOperationSeams& seams
     session.reservationListChanged();
 }
 
-void CopyAndEdit(Session& session, Prompter& prompter, int slot, const ListOperationSeams& seams)
+std::optional<int> CopyAndEdit(Session& session, Prompter& prompter, int slot, const ListOperationSeams& seams)
 {
     Form_CopyEdit dialog(session, prompter, slot);
     dialog.attachSession(session);
@@ -47,7 +47,9 @@ void CopyAndEdit(Session& session, Prompter& prompter, int slot, const ListOpera
         }
         CompactReservations(session.schedule());
         session.reservationListChanged();
+        return 1;
     }
+    return std::nullopt;
 }
 
 } // namespace
@@ -78,11 +80,11 @@ QPushButton* Editmenu::addChoice(const char* name, const QString& caption, Choic
     return button;
 }
 
-void OpenEditMenu(Session& session, Prompter& prompter, int slot, const ListOperationSeams& seams)
+std::optional<int> OpenEditMenu(Session& session, Prompter& prompter, int slot, const ListOperationSeams& seams)
 {
     Schedule& schedule = session.schedule();
     if (slot < 1 || slot > schedule.reservationMax() || schedule.at(schedule.selectedSystem, slot).isEmpty()) {
-        return; // only a reservation can be changed
+        return std::nullopt; // only a reservation can be changed
     }
     // Nothing fires between the menu closing and the operation's dialog opening.
     const Session::TimerPause pause = session.pauseTimers();
@@ -91,29 +93,30 @@ void OpenEditMenu(Session& session, Prompter& prompter, int slot, const ListOper
     menu.exec();
     switch (menu.choice()) {
     case Editmenu::Choice::None:
-        return;
+        return std::nullopt;
     case Editmenu::Choice::Delete:
         DeleteReservation(session, prompter, slot);
-        return;
+        return std::nullopt;
     case Editmenu::Choice::Edit:
         EditReservation(session, slot, seams);
-        return;
+        return std::nullopt;
     case Editmenu::Choice::CopyEdit:
-        CopyAndEdit(session, prompter, slot, seams);
-        return;
+        return CopyAndEdit(session, prompter, slot, seams);
     case Editmenu::Choice::Skip: {
         Skip dialog(session, slot, seams.checkOverlap);
         dialog.attachSession(session);
-        dialog.exec();
-        return;
+        const bool skipped = dialog.exec() == QDialog::Accepted;
+        return skipped && !schedule.at(schedule.selectedSystem, slot).isEmpty() ? std::optional<int>(slot)
+                                                                                : std::nullopt;
     }
     case Editmenu::Choice::Exchange: {
         Exchange dialog(session, prompter, slot, seams.checkOverlap);
         dialog.attachSession(session);
         dialog.exec();
-        return;
+        return dialog.movedSlot();
     }
     }
+    return std::nullopt;
 }
 
 } // namespace quillan

@@ -2,6 +2,8 @@
 
 #include "dialog_base.h"
 
+#include <optional>
+
 class QPushButton;
 
 namespace quillan {
@@ -40,7 +42,9 @@ private:
 };
 
 // Opens the menu for a filled slot of the selected system and runs what the user chooses,
-// each with its dialog or question, saving and redrawing through the session.
-void OpenEditMenu(Session& session, Prompter& prompter, int slot, const ListOperationSeams& seams);
+// each with its dialog or question, saving and redrawing through the session. Returns the slot
+// of the selected system the main list should select afterwards (the copy, the skipped or the
+// moved reservation); nothing leaves the selection where it is.
+std::optional<int> OpenEditMenu(Session& session, Prompter& prompter, int slot, const ListOperationSeams& seams);
 
 } // namespace quillan

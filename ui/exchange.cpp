@@ -165,6 +165,7 @@ void Exchange::exchangeWithRow()
         m_checkOverlap(destinationSystem, movedSlot);
     }
     m_session.saveSchedule();
+    m_movedSlot = movedSlot;
     accept();
 }
 

@@ -3,6 +3,7 @@
 #include "dialog_base.h"
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -24,6 +25,10 @@ public:
     Exchange(Session& session, Prompter& prompter, int sourceSlot,
              std::function<void(int system, int slot)> checkOverlap, QWidget* parent = nullptr);
 
+    // Where the exchanged reservation stands now in the destination system; nothing when
+    // nothing was exchanged.
+    std::optional<int> movedSlot() const { return m_movedSlot; }
+
 protected:
     bool previewKey(const KeyStroke& key) override;
 
@@ -42,6 +47,7 @@ private:
     QListWidget* m_listSys = nullptr;
     QListWidget* m_listPgm = nullptr;
     QLabel* m_laMsg = nullptr;
+    std::optional<int> m_movedSlot;
 };
 
 } // namespace quillan

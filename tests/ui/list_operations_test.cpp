@@ -109,7 +109,7 @@ protected:
         return list;
     }
 
-    void openMenu(int slot) { OpenEditMenu(m_session, m_prompter, slot, m_seams); }
+    void openMenu(int slot) { m_slotToSelect = OpenEditMenu(m_session, m_prompter, slot, m_seams); }
 
     test::TempDataFolder m_home;
     DataFolder m_folder;
@@ -120,6 +120,7 @@ protected:
     std::vector<SlotRef> m_edited;
     std::vector<SlotRef> m_checked;
     std::vector<int> m_shownSystems;
+    std::optional<int> m_slotToSelect = -1;
 };
 
 TEST_F(ListOperationsTest, MenuShowsItsFiveOperationsAndQLeavesIt)
@@ -259,6 +260,7 @@ TEST_F(SkipTest, ShowsTheLineAndTheBeforeAndAfterRowsAndTwoSkipsMoveToTheNextMon
     EXPECT_EQ(r.remaining, 3); // skipping uses up no occurrence
     EXPECT_EQ(r.fireStart, TimeCode{20240115210000});
     EXPECT_EQ(m_checked, (std::vector<SlotRef>{{0, 2}}));
+    EXPECT_EQ(m_slotToSelect, 2);
     EXPECT_TRUE(m_home.read(QStringLiteral("PGM0.DAT")).contains("20240115210000"));
 }
 
@@ -294,6 +296,7 @@ TEST_F(SkipTest, CancelLeavesTheReservationAndTheFileAlone)
     openMenu(2);
     EXPECT_EQ(schedule().at(0, 2).startTime, TimeCode{20240108210000});
     EXPECT_TRUE(m_checked.empty());
+    EXPECT_EQ(m_slotToSelect, std::nullopt);
     EXPECT_FALSE(m_home.exists(QStringLiteral("PGM0.DAT")));
 }
 
@@ -331,6 +334,7 @@ TEST_F(ListOperationsTest, ExchangeIntoAnEmptyRowOfAnotherSystemMovesItToTheFirs
     EXPECT_EQ(m_shownSystems.back(), 1);
     // Nothing came to the source position, so only the moved reservation is checked.
     EXPECT_EQ(m_checked, (std::vector<SlotRef>{{1, 1}}));
+    EXPECT_EQ(m_slotToSelect, 1);
     EXPECT_TRUE(m_home.read(QStringLiteral("PGM1.DAT")).contains("\"B\""));
 }
 
@@ -352,6 +356,8 @@ TEST_F(ListOperationsTest, ExchangeWithAFilledRowChecksBothSides)
     EXPECT_EQ(comments(0), (QStringList{QStringLiteral("Y"), {}, {}, {}}));
     EXPECT_EQ(comments(2), (QStringList{QStringLiteral("X"), QStringLiteral("A"), {}, {}}));
     EXPECT_EQ(m_checked, (std::vector<SlotRef>{{0, 1}, {2, 2}}));
+    EXPECT_EQ(m_slotToSelect, 2);
+    EXPECT_EQ(schedule().selectedSystem, 2);
 }
 
 TEST_F(ListOperationsTest, ExchangeWithItselfIsRefusedAndChangesNothing)
@@ -397,6 +403,7 @@ TEST_F(ListOperationsTest, CopyIntoAFullSystemIsRefused)
     EXPECT_EQ(comments(1), full);
     EXPECT_EQ(comments(0), (QStringList{QStringLiteral("A"), {}, {}, {}}));
     EXPECT_TRUE(m_edited.empty());
+    EXPECT_EQ(m_slotToSelect, std::nullopt);
     EXPECT_EQ(m_home.read(QStringLiteral("CopyEdit.DAT")), QByteArray("1\r\n"));
 }
 
@@ -419,6 +426,7 @@ TEST_F(ListOperationsTest, CopyGoesFirstInTheChosenSystemIdleAndOpensForEditing)
     EXPECT_EQ(schedule().at(0, 1).running, 1);
     EXPECT_EQ(m_edited, (std::vector<SlotRef>{{2, 1}}));
     EXPECT_EQ(schedule().selectedSystem, 2);
+    EXPECT_EQ(m_slotToSelect, 1);
     EXPECT_EQ(m_home.read(QStringLiteral("CopyEdit.DAT")), QByteArray("2\r\n"));
 }
 

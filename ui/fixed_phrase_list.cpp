@@ -25,6 +25,11 @@ void FillHeadlineList(QListWidget& list, const FixedPhrases& phrases)
 {
     list.clear();
     list.addItems(phrases.headlines());
+    // An empty entry keeps a full row, so the rows line up with their numbers.
+    const QSize rowSize(0, list.fontMetrics().height() + 2);
+    for (int row = 0; row < list.count(); ++row) {
+        list.item(row)->setSizeHint(rowSize);
+    }
 }
 
 } // namespace quillan

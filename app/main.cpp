@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/data_folder.h"
+#include "core/fixed_phrases.h"
 #include "core/log.h"
 #include "core/qt_event_pump.h"
 #include "device/conversion_options.h"
@@ -14,6 +15,9 @@
 #include "scheduler/overlap_warning.h"
 #include "session/session.h"
 #include "session/unit_choice.h"
+#include "ui/edit_menu.h"
+#include "ui/fixed_shape_insert.h"
+#include "ui/list_operation_seams.h"
 #include "ui/mainform.h"
 #include "ui/message_box_prompter.h"
 #include "ui/opening.h"
@@ -61,8 +65,10 @@ int main(int argc, char** argv)
     Mainform mainform(session, prompter);
     runner.setMainWindow(&mainform);
     const std::function<void(int, int)> checkOverlap = OverlapWarningStep(session.schedule(), prompter);
+    FixedPhrases phrases;
     EntryOpenerSeams entrySeams;
     entrySeams.selectListRow = [&mainform](int row) { mainform.selectReservationRow(row); };
+    entrySeams.chooseFixedPhrase = [&phrases] { return ChooseFixedPhrase(phrases, QApplication::activeModalWidget()); };
     for (const bool detailed : {false, true}) {
         mainform.setDialogOpener(detailed ? Mainform::Button::Detailed : Mainform::Button::New,
                                  [&session, &prompter, &entrySeams, &mainform, detailed] {
@@ -73,6 +79,16 @@ int main(int argc, char** argv)
         OpenSleepTimer(session, prompter, session.schedule().selectedSystem, checkOverlap);
     });
     mainform.setDialogOpener(Mainform::Button::History, [&session, &prompter] { OpenHistory(session, prompter); });
+    ListOperationSeams listSeams;
+    listSeams.editReservation = [&session, &prompter, &entrySeams, &mainform](int system, int slot) {
+        OpenReservationEditor(session, prompter, system, slot, entrySeams, &mainform);
+    };
+    listSeams.checkOverlap = checkOverlap;
+    mainform.setEditMenuOpener([&session, &prompter, &listSeams, &mainform](int slot) {
+        if (const std::optional<int> shown = OpenEditMenu(session, prompter, slot, listSeams)) {
+            mainform.selectReservationRow(*shown - 1);
+        }
+    });
 
     UnixSignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &UnixSignalWatcher::stopRequested, &session, &Session::requestStop);
@@ -101,6 +117,7 @@ int main(int argc, char** argv)
     link.setResendPresenter(&retry);
 
     session.start(runner);
+    phrases = LoadFixedPhrases(folder);
     // A stop signal that came while a start-up message was open has already shut down.
     if (session.stopRequested()) {
         return 0;

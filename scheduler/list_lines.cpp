@@ -47,16 +47,22 @@ QString WeekdayPattern(const Reservation& r)
     return pattern;
 }
 
+// The count ("EL" for endless), the running mark and the comment that end both lines.
+QString CountMarkAndComment(const Reservation& r)
+{
+    const QString count = r.remaining == kEndlessCount ? QStringLiteral("EL") : RightAligned(r.remaining, 2);
+    const QString mark = r.running == 1 ? QStringLiteral("★") : QStringLiteral("  ");
+    return count + u' ' + mark + FlattenAndFit(r.comment, kListCommentBytes);
+}
+
 QString ReservationLine(const Reservation& r, int slot)
 {
     if (r.isEmpty()) {
         return RightAligned(slot, 2);
     }
-    const QString count = r.remaining == kEndlessCount ? QStringLiteral("EL") : RightAligned(r.remaining, 2);
-    const QString mark = r.running == 1 ? QStringLiteral("★") : QStringLiteral("  ");
     return RightAligned(slot, 2) + u' ' + DateText(r.startTime) + u' ' + WeekdayPattern(r) + u' ' +
            TimeText(r.startTime) + u' ' + TimeText(r.endTime) + u' ' + RightAligned(r.channel, 3) +
-           QStringLiteral("  ") + count + u' ' + mark + FlattenAndFit(r.comment, kListCommentBytes);
+           QStringLiteral("  ") + CountMarkAndComment(r);
 }
 
 bool IsSlotOf(const Schedule& schedule, int system, int slot)
@@ -96,6 +102,17 @@ QStringList RenderReservationList(const Schedule& schedule, int system)
         lines.append(ReservationLine(schedule.at(system, slot), slot));
     }
     return lines;
+}
+
+QString RenderDate(TimeCode t)
+{
+    return DateText(t);
+}
+
+QString RenderTimesLine(const Reservation& r)
+{
+    return TimeText(r.startTime) + QStringLiteral("  ") + TimeText(r.endTime) + QStringLiteral("  ") +
+           RightAligned(r.channel, 3) + QStringLiteral("  ") + CountMarkAndComment(r);
 }
 
 QStringList RenderSystemList(const Schedule& schedule)

@@ -7,6 +7,8 @@
 namespace quillan {
 
 class Schedule;
+struct Reservation;
+struct TimeCode;
 
 // Captions above the two lists; their columns match the lines built below in a font where a
 // full-width character is two half-width columns wide.
@@ -16,6 +18,10 @@ inline constexpr QStringView kSystemListHeader = u"No  システム             
 
 // One line per slot 1..reservationMax of the system; an empty slot shows only its number.
 QStringList RenderReservationList(const Schedule& schedule, int system);
+// The start date as YY-MM-DD.
+QString RenderDate(TimeCode t);
+// The skip dialog's shorter line of one reservation: times, channel, count, mark and comment.
+QString RenderTimesLine(const Reservation& r);
 // One line per system 0..systemMax.
 QStringList RenderSystemList(const Schedule& schedule);
 // Pushes the oldest history line out and writes a new line 0 describing the current

@@ -86,6 +86,7 @@ private:
     Record nextRecord()
     {
         Record record;
+        record.source = m_bytes;
         const qsizetype begin = m_pos;
         for (;;) {
             skipBlanks();
@@ -112,7 +113,7 @@ private:
         while (end > begin && IsBlank(m_bytes[end - 1])) {
             --end;
         }
-        return RecordValue{m_bytes.sliced(begin, end - begin), false};
+        return RecordValue{QByteArrayView(m_bytes).sliced(begin, end - begin), false};
     }
 
     RecordValue quotedValue(Record& record)
@@ -127,9 +128,9 @@ private:
         if (close < 0 || (lineEnd < close && !endsValue(close + 1))) {
             record.damage = QStringLiteral("a quote that never closes");
             m_pos = lineEnd;
-            return RecordValue{QByteArray(), true};
+            return RecordValue{QByteArrayView(), true};
         }
-        RecordValue value{m_bytes.sliced(m_pos + 1, close - m_pos - 1), true};
+        RecordValue value{QByteArrayView(m_bytes).sliced(m_pos + 1, close - m_pos - 1), true};
         m_pos = close + 1;
         skipBlanks();
         if (!endsValue(m_pos)) {

@@ -10,10 +10,11 @@
 namespace quillan {
 
 // One value of a record as it stands in the file: the bytes between the commas, or between
-// the double quotes of a quoted value.
+// the double quotes of a quoted value. The bytes are a view into the file's bytes, which the
+// record keeps; a value is read where its record is.
 struct RecordValue
 {
-    QByteArray bytes;
+    QByteArrayView bytes;
     bool quoted = false;
 
     // A plain decimal with an optional leading minus; nullopt for anything else, a quoted value
@@ -27,6 +28,7 @@ struct RecordValue
 // cannot be trusted as a whole.
 struct Record
 {
+    QByteArray source; // the whole file, shared by its records, so the values' views stay valid
     std::vector<RecordValue> values;
     QString damage;
 

@@ -105,7 +105,7 @@ std::string Render(const std::vector<Record>& records)
             const RecordValue& value = record.values[i];
             out += (i > 0 ? "|" : "");
             // A NUL byte shows as @, so the expected text can hold it.
-            const std::string shown = QByteArray(value.bytes).replace('\0', '@').toStdString();
+            const std::string shown = value.bytes.toByteArray().replace('\0', '@').toStdString();
             out += value.quoted ? '"' + shown + '"' : shown;
         }
         out += "]";

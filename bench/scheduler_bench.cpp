@@ -2,12 +2,11 @@
 // one group, so each candidate's busy test spans all systems.
 #include "core/clock.h"
 #include "core/schedule.h"
-#include "scheduler/macro_runner.h"
+#include "scheduler/history_log.h"
 #include "scheduler/next_occurrence.h"
 #include "scheduler/scheduler.h"
+#include "support/idle_macro_runner.h"
 #include "support/idle_scheduler_host.h"
-
-#include "scheduler/history_log.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,12 +22,6 @@ class FixedClock final : public Clock
 public:
     TimeCode now() const override { return kNow; }
     std::int64_t monotonicMs() const override { return 0; }
-};
-
-class IdleRunner final : public MacroRunner
-{
-public:
-    MacroOutcome run(const MacroRequest&) override { return MacroOutcome::Done; }
 };
 
 // Every slot filled with a daily reservation from tomorrow on, at staggered times, so that
@@ -63,7 +56,7 @@ void RunPasses(benchmark::State& state, const Schedule& prepared, bool resetEach
 {
     Schedule schedule = prepared;
     FixedClock clock;
-    IdleRunner runner;
+    test::IdleMacroRunner runner;
     test::IdleSchedulerHost host;
     HistoryLog history(schedule);
     Scheduler scheduler(schedule, clock, runner, host, history, nullptr);

@@ -131,7 +131,6 @@ private:
     int m_timerPauses = 0;
     // Whether the timers run again when the last pause ends.
     bool m_resumeTimers = false;
-    bool m_passRunning = false;
     bool m_stopRequested = false;
     bool m_finished = false;
     bool m_shutDown = false;

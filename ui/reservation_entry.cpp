@@ -173,8 +173,8 @@ void ReservationEntry::buildControls()
     m_coCancel =
         addButton("CoCancel", QStringLiteral("キャンセル(C)"), QStringLiteral("入力した内容をキャンセルします。"));
     connect(m_coInsFixedShape, &QPushButton::clicked, this, &ReservationEntry::insertFixedPhrase);
-    connect(m_coShiftDec, &QPushButton::clicked, this, &ReservationEntry::shiftBack);
-    connect(m_coSiftInc, &QPushButton::clicked, this, &ReservationEntry::shiftForward);
+    connect(m_coShiftDec, &QPushButton::clicked, this, [this] { shiftStartDate(false); });
+    connect(m_coSiftInc, &QPushButton::clicked, this, [this] { shiftStartDate(true); });
     connect(m_coEnd, &QPushButton::clicked, this, &ReservationEntry::commit);
     connect(m_coCancel, &QPushButton::clicked, this, &ReservationEntry::reject);
 
@@ -447,34 +447,23 @@ void ReservationEntry::writeStartDate(MonthDay date)
     m_teStartDay->setText(TwoDigits(date.day));
 }
 
-void ReservationEntry::shiftBack()
+void ReservationEntry::shiftStartDate(bool forward)
 {
     restartInactivity();
     const DateCode today = m_context.clock.now().date();
     const MonthDay date = enteredStartDate();
-    const std::optional<MonthDay> shifted =
-        hasMonthField() ? ShiftMonthDayBack(date, today) : DayOnly(ShiftDayBack(date.day, today));
+    std::optional<MonthDay> shifted;
+    if (hasMonthField()) {
+        shifted = forward ? ShiftMonthDayForward(date, today) : ShiftMonthDayBack(date, today);
+    } else {
+        shifted = DayOnly(forward ? ShiftDayForward(date.day, today) : ShiftDayBack(date.day, today));
+    }
     if (!shifted) {
         refuseShift();
         return;
     }
     writeStartDate(*shifted);
-    setWeekdayBoxes(RotateEarlier(weekdayBoxes()));
-}
-
-void ReservationEntry::shiftForward()
-{
-    restartInactivity();
-    const DateCode today = m_context.clock.now().date();
-    const MonthDay date = enteredStartDate();
-    const std::optional<MonthDay> shifted =
-        hasMonthField() ? ShiftMonthDayForward(date, today) : DayOnly(ShiftDayForward(date.day, today));
-    if (!shifted) {
-        refuseShift();
-        return;
-    }
-    writeStartDate(*shifted);
-    setWeekdayBoxes(RotateLater(weekdayBoxes()));
+    setWeekdayBoxes(forward ? RotateLater(weekdayBoxes()) : RotateEarlier(weekdayBoxes()));
 }
 
 void ReservationEntry::refuseShift()

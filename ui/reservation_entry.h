@@ -90,8 +90,8 @@ private:
     WeekdayBoxes weekdayBoxes() const;
     void setWeekdayBoxes(const WeekdayBoxes& boxes);
     void writeStartDate(MonthDay date);
-    void shiftBack();
-    void shiftForward();
+    // One day (or month and day) earlier or later, the weekday boxes rotated along.
+    void shiftStartDate(bool forward);
     void refuseShift();
     void insertFixedPhrase();
 

@@ -3,12 +3,8 @@
 #include "ui/digit_field.h"
 #include "ui/list_selection.h"
 
-#include "core/data_folder.h"
-#include "scheduler/macro_runner.h"
 #include "session/session.h"
-#include "support/fake_clock.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_data_folder.h"
+#include "started_session.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -300,27 +296,10 @@ TEST(ListSelectionTest, PassesTwoRowsBelowBeforeSelectingTheRow)
     EXPECT_EQ(empty.currentRow(), -1);
 }
 
-class NoMacros final : public MacroRunner
-{
-public:
-    MacroOutcome run(const MacroRequest&) override { return MacroOutcome::Done; }
-};
-
-class DialogSessionTest : public testing::Test
+class DialogSessionTest : public testing::Test, public test::StartedSession
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(session.open(), std::nullopt);
-        session.start(runner);
-    }
-
-    test::TempDataFolder home;
-    DataFolder folder{home.path()};
-    test::FakeClock clock{TimeCode{20240106205959}};
-    test::ScriptedPrompter prompter;
-    NoMacros runner;
-    Session session{folder, clock, prompter};
+    DialogSessionTest() : StartedSession(TimeCode{20240106205959}) {}
 };
 
 TEST_F(DialogSessionTest, SchedulerIsPausedWhileTheDialogIsOpen)

@@ -4,9 +4,9 @@
 #include "core/data_folder.h"
 #include "core/schedule.h"
 #include "core/schedule_files.h"
-#include "scheduler/macro_runner.h"
 #include "session/session.h"
 #include "support/fake_clock.h"
+#include "support/idle_macro_runner.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_data_folder.h"
 
@@ -23,17 +23,6 @@
 
 namespace quillan {
 namespace {
-
-class CountingRunner final : public MacroRunner
-{
-public:
-    MacroOutcome run(const MacroRequest&) override
-    {
-        ++runs;
-        return MacroOutcome::Done;
-    }
-    int runs = 0;
-};
 
 class MainformTest : public testing::Test
 {
@@ -65,7 +54,7 @@ protected:
     test::FakeClock m_clock;
     test::ScriptedPrompter m_prompter;
     Session m_session{m_folder, m_clock, m_prompter};
-    CountingRunner m_runner;
+    test::IdleMacroRunner m_runner;
     std::unique_ptr<Mainform> m_form;
 };
 
@@ -189,7 +178,7 @@ protected:
     DataFolder m_folder{m_home.path()};
     test::FakeClock m_clock{TimeCode{20240106205959}};
     test::ScriptedPrompter m_prompter;
-    CountingRunner m_runner;
+    test::IdleMacroRunner m_runner;
     std::unique_ptr<Session> m_session;
 };
 

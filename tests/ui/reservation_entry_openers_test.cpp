@@ -2,9 +2,9 @@
 
 #include "core/data_folder.h"
 #include "core/schedule.h"
-#include "scheduler/macro_runner.h"
 #include "session/session.h"
 #include "support/fake_clock.h"
+#include "support/idle_macro_runner.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_data_folder.h"
 
@@ -20,12 +20,6 @@
 
 namespace quillan {
 namespace {
-
-class IdleRunner final : public MacroRunner
-{
-public:
-    MacroOutcome run(const MacroRequest&) override { return MacroOutcome::Done; }
-};
 
 class EntryOpenerTest : public testing::Test
 {
@@ -71,7 +65,7 @@ protected:
     test::FakeClock m_clock;
     test::ScriptedPrompter m_prompter;
     Session m_session{m_folder, m_clock, m_prompter};
-    IdleRunner m_runner;
+    test::IdleMacroRunner m_runner;
     bool timersRanWhileOpen = true;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/data_folder.h"
-#include "scheduler/macro_runner.h"
 #include "session/session.h"
 #include "support/fake_clock.h"
+#include "support/idle_macro_runner.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_data_folder.h"
 
@@ -15,12 +15,6 @@ namespace quillan::test {
 // and a prompter that answers from a script; the dialogs under test work on it.
 class StartedSession
 {
-    class NoMacros final : public MacroRunner
-    {
-    public:
-        MacroOutcome run(const MacroRequest&) override { return MacroOutcome::Done; }
-    };
-
 public:
     explicit StartedSession(TimeCode now) : clock(now)
     {
@@ -35,7 +29,7 @@ public:
     DataFolder folder{home.path()};
     FakeClock clock;
     ScriptedPrompter prompter;
-    NoMacros runner; // outlives the session that runs it
+    IdleMacroRunner runner; // outlives the session that runs it
     Session session{folder, clock, prompter};
 };
 

@@ -6,7 +6,9 @@ set -euo pipefail
 
 run_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+    libsndfile1-dev
+    sox libsox-fmt-all lame ffmpeg
     fonts-ipafont-gothic
 )
 test_packages=(
@@ -14,6 +16,7 @@ test_packages=(
     faketime socat xvfb xauth
     xdotool openbox trayer bc desktop-file-utils
     clang libclang-rt-14-dev
+    pulseaudio pulseaudio-utils espeak-ng
 )
 
 wanted=("${run_packages[@]}")

@@ -16,9 +16,11 @@ using test::commandString;
 using test::FakeOutput;
 using test::fakeSound;
 using test::fakeToolArguments;
+using test::readFile;
 using test::RecordingConverterUi;
 using test::runToEnd;
 using test::writeFakeTool;
+using test::writeFile;
 
 const QByteArray kRecording = QByteArrayLiteral("the recording");
 
@@ -44,18 +46,6 @@ protected:
     QString tempPath() const { return recordingFolder() + QStringLiteral("/$evening news.WAV"); }
     QString mp3Path() const { return outputFolder() + QStringLiteral("/evening news.MP3"); }
     QString wmaPath() const { return outputFolder() + QStringLiteral("/evening news.WMA"); }
-
-    static void writeFile(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-    static QByteArray readFile(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     QString options(const QString& fs44, const QString& emph, const QString& gain, const QString& kind,
                     const QString& opti) const

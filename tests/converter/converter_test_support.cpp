@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,48 @@ QString commandString(const std::vector<std::pair<QString, QString>>& options)
         text += QLatin1Char('/') + key + value + QStringLiteral("/#") + key;
     }
     return text;
+}
+
+QByteArray waveFile(int sampleRate, int channels, int bitsPerSample, int frames)
+{
+    const int blockAlign = channels * bitsPerSample / 8;
+    const quint32 dataBytes = quint32(frames * blockAlign);
+    QByteArray bytes;
+    const auto append32 = [&bytes](quint32 value) {
+        const quint32 little = qToLittleEndian(value);
+        bytes.append(reinterpret_cast<const char*>(&little), 4);
+    };
+    const auto append16 = [&bytes](quint16 value) {
+        const quint16 little = qToLittleEndian(value);
+        bytes.append(reinterpret_cast<const char*>(&little), 2);
+    };
+    bytes.append("RIFF");
+    append32(36 + dataBytes);
+    bytes.append("WAVEfmt ");
+    append32(16);
+    append16(1);
+    append16(quint16(channels));
+    append32(quint32(sampleRate));
+    append32(quint32(sampleRate * blockAlign));
+    append16(quint16(blockAlign));
+    append16(quint16(bitsPerSample));
+    bytes.append("data");
+    append32(dataBytes);
+    bytes.append(QByteArray(dataBytes, '\0'));
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 int runToEnd(ConverterJob& job)

@@ -57,6 +57,11 @@ QByteArray fakeSound();
 // The command string of the given options, each written as "/" + key + value + "/#" + key.
 QString commandString(const std::vector<std::pair<QString, QString>>& options);
 
+// A PCM WAVE file of `frames` frames of silence.
+QByteArray waveFile(int sampleRate, int channels, int bitsPerSample, int frames);
+void writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
 // Ticks the job until it ends and returns the number of ticks; while a tool runs it waits a
 // little between ticks instead of spinning.
 int runToEnd(ConverterJob& job);

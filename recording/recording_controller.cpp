@@ -67,7 +67,10 @@ bool RecordingController::recordingInProgress() const
 
 void RecordingController::resetConversionOptions()
 {
-    m_settings.conversion.resetOptions();
+    // The recording in progress keeps the options it was started with.
+    if (!recordingInProgress()) {
+        m_settings.conversion.resetOptions();
+    }
 }
 
 void RecordingController::runInternalStep(int signal)

@@ -156,16 +156,18 @@ TEST_F(RecordingControllerTest, NoRoomOnTheTemporaryDriveStartsNothing)
 
 TEST_F(RecordingControllerTest, WhileRecordingFurtherStartsAndOptionsAreIgnored)
 {
+    controller.runInternalStep(10003);
     controller.runInternalStep(kMp3a48Stereo16);
     const QStringList calls = audio.calls();
     clock.advanceSeconds(60);
+    controller.resetConversionOptions();
     for (const int signal : {kWave44Stereo16, 10002, 10010, 10011}) {
         controller.runInternalStep(signal);
     }
     EXPECT_EQ(audio.calls(), calls);
     EXPECT_EQ(settings.currentWaveName, kName);
     EXPECT_EQ(settings.conversion.outputKind, OutputKind::Mp3A);
-    EXPECT_EQ(settings.conversion.fs44Mode, Fs44Mode::None);
+    EXPECT_EQ(settings.conversion.fs44Mode, Fs44Mode::VeryHigh);
     EXPECT_FALSE(settings.conversion.deEmphasis);
 }
 

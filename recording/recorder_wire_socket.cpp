@@ -105,6 +105,7 @@ void RecorderWireSocket::close()
 {
     m_gone = true;
     m_admitted = false;
+    m_refusedPeer = false;
     m_socket->abort();
 }
 
@@ -115,7 +116,11 @@ void RecorderWireSocket::admitPeer()
         return;
     }
     if (!PeerRunsAsSameUser(*m_socket, peerUser)) {
-        qCWarning(lcRecording) << "refused a recorder connection from user" << peerUser;
+        // A caller that keeps retrying meets the same peer again and again: say it once.
+        if (!m_refusedPeer) {
+            qCWarning(lcRecording) << "refused a recorder connection from user" << peerUser;
+        }
+        m_refusedPeer = true;
         drop();
         return;
     }

@@ -33,6 +33,7 @@ public:
     bool send(QStringView text);
     // Waits until what was sent has left, for an end that is about to go away.
     void flushBeforeClosing(int timeoutMs);
+    // Ends the connection without a disconnected signal; the next one starts afresh.
     void close();
 
 Q_SIGNALS:
@@ -51,6 +52,8 @@ private:
     bool m_admitted = false;
     // No connection, or its end was already reported.
     bool m_gone = true;
+    // A peer of another user was refused since the last close.
+    bool m_refusedPeer = false;
 };
 
 } // namespace quillan

@@ -39,18 +39,15 @@ RecorderServer::RecorderServer(RecorderSession& session, int clientWaitMs, QObje
 
 std::optional<QString> RecorderServer::listen(const QString& name)
 {
+    // Listening for one user only puts the socket in place by a rename, which would silently
+    // take the name from a live server: ask first.
+    if (SomeoneListensAt(name)) {
+        return QStringLiteral("another recorder already listens at ") + name;
+    }
+    // Whatever is left at the name belongs to a program that is gone.
+    QLocalServer::removeServer(name);
     if (!m_server.listen(name)) {
-        if (m_server.serverError() != QAbstractSocket::AddressInUseError) {
-            return m_server.errorString();
-        }
-        if (SomeoneListensAt(name)) {
-            return QStringLiteral("another recorder already listens at ") + name;
-        }
-        qCInfo(lcRecording) << "taking over the name a dead recorder left:" << name;
-        QLocalServer::removeServer(name);
-        if (!m_server.listen(name)) {
-            return m_server.errorString();
-        }
+        return m_server.errorString();
     }
     m_clientWait.start();
     return std::nullopt;

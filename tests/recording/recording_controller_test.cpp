@@ -266,15 +266,28 @@ TEST_F(RecordingControllerTest, RecordingThatCannotBeSavedIsShownAndNotConverted
 
 TEST_F(RecordingControllerTest, FolderTheConverterWouldMisreadKeepsTheWaveFileUnconverted)
 {
-    QDir(home.path()).mkpath(QStringLiteral("formats"));
-    settings.waveFolder = home.filePath(QStringLiteral("formats"));
+    QDir(home.path()).mkpath(QStringLiteral("a/#path/b"));
+    settings.waveFolder = home.filePath(QStringLiteral("a/#path/b"));
     controller.runInternalStep(kMp3a48Stereo16);
     controller.runInternalStep(kStop);
     EXPECT_TRUE(launcher.launches().empty());
     EXPECT_TRUE(QFileInfo::exists(waveFile(kName)));
     ASSERT_EQ(prompter.prompts().size(), 1u);
     EXPECT_EQ(prompter.prompts()[0].title, QStringLiteral("Wave処理でエラー"));
-    EXPECT_TRUE(prompter.prompts()[0].text.contains(QStringLiteral("（form）")));
+    EXPECT_TRUE(prompter.prompts()[0].text.contains(QStringLiteral("（path）")));
+    EXPECT_FALSE(controller.recordingInProgress());
+}
+
+TEST_F(RecordingControllerTest, FolderHoldingAnotherOptionsMarkerIsConverted)
+{
+    QDir(home.path()).mkpath(QStringLiteral("formats"));
+    settings.waveFolder = home.filePath(QStringLiteral("formats"));
+    controller.runInternalStep(kMp3a48Stereo16);
+    controller.runInternalStep(kStop);
+    ASSERT_EQ(launcher.launches().size(), 1u);
+    EXPECT_TRUE(launcher.launches()[0].arguments.value(0).contains(QStringLiteral("/path") + settings.waveFolder +
+                                                                   QStringLiteral("/#path")));
+    EXPECT_TRUE(prompter.prompts().empty());
 }
 
 TEST_F(RecordingControllerTest, CommentIsMadeSafeFlattenedAndCutToFitTheName)

@@ -117,27 +117,12 @@ QString ConverterCommandString(const RecordingSettings& settings)
     return ConverterCommandString(ConverterOptions(settings));
 }
 
-QString ReadConverterOption(const QString& command, const QString& keyword)
-{
-    const QString opening = u'/' + keyword;
-    const qsizetype begin = command.indexOf(opening);
-    if (begin < 0) {
-        return QString();
-    }
-    const qsizetype valueStart = begin + opening.size();
-    const qsizetype end = command.indexOf(QStringLiteral("/#") + keyword);
-    if (end < valueStart) {
-        return QString();
-    }
-    return command.mid(valueStart, end - valueStart).trimmed();
-}
-
 QStringList MisreadConverterOptions(const std::vector<ConverterOption>& options)
 {
-    const QString command = ConverterCommandString(options);
     QStringList misread;
     for (const auto& [keyword, value] : options) {
-        if (ReadConverterOption(command, keyword) != value.trimmed()) {
+        const bool names = keyword == u"wave" || keyword == u"path" || keyword == u"comp";
+        if (value.contains(QStringLiteral("/#") + keyword) || (names && value != value.trimmed())) {
             misread.append(keyword);
         }
     }

@@ -28,12 +28,10 @@ std::vector<ConverterOption> ConverterOptions(const RecordingSettings& settings)
 QString ConverterCommandString(const std::vector<ConverterOption>& options);
 QString ConverterCommandString(const RecordingSettings& settings);
 
-// What the converter reads for `keyword`: the text between the first "/" + keyword and the
-// first "/#" + keyword that follows it, without leading and trailing spaces; empty when the
-// markers are missing or out of order.
-QString ReadConverterOption(const QString& command, const QString& keyword);
-// The keywords the converter would read differently from how they were written: a folder or
-// an option text that holds another option's marker (a folder named "/formats" holds "/form").
+// The keywords the converter cannot read back as written. It reads the options one after the
+// other, each up to its own closing marker, and trims the values: a value holding its own
+// closing marker (a folder ".../#path/...") ends early, and a file or folder name loses leading
+// and trailing spaces. Another option's marker inside a value ("/formats") is harmless.
 QStringList MisreadConverterOptions(const std::vector<ConverterOption>& options);
 
 } // namespace quillan

@@ -210,8 +210,8 @@ void RecordingController::startConverter()
         ValidateFolder(m_settings, *compressed, m_dataFolder);
     }
     const std::vector<ConverterOption> options = ConverterOptions(m_settings);
-    // A folder or an option text holding another option's marker would be read back wrongly,
-    // and the converter might then put the result elsewhere and delete the recording.
+    // A value the converter would cut short could send the result elsewhere, after which the
+    // converter deletes the recording.
     if (const QStringList misread = MisreadConverterOptions(options); !misread.isEmpty()) {
         const QString which = misread.join(QStringLiteral(", "));
         qCWarning(lcRecording).noquote() << "the converter would misread" << which << "of"

@@ -58,9 +58,6 @@ TEST_P(ConverterCommandCases, WritesTheOptionsInOrderAndReadsBackAsWritten)
     EXPECT_EQ(command, GetParam().expected);
     EXPECT_EQ(ConverterCommandString(options), command);
     EXPECT_TRUE(MisreadConverterOptions(options).isEmpty());
-    for (const auto& [keyword, value] : options) {
-        EXPECT_EQ(ReadConverterOption(command, keyword), value.trimmed()) << keyword.toStdString();
-    }
 }
 
 const QString kNoRateNoLevels = QStringLiteral("/fs44 9 /#fs44/emph0/#emph/gain0/#gain");
@@ -144,15 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    "/comp/home/u/music/#comp")}),
     [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
-TEST(ReadConverterOption, CutsBetweenTheFirstMarkersAndTrims)
-{
-    const QString command = QStringLiteral("/fs44 9 /#fs44/opti/#opti/form/#formWAVE/form");
-    EXPECT_EQ(ReadConverterOption(command, QStringLiteral("fs44")), QStringLiteral("9"));
-    EXPECT_EQ(ReadConverterOption(command, QStringLiteral("opti")), QString());
-    EXPECT_EQ(ReadConverterOption(command, QStringLiteral("form")), QString()); // closing marker before the opening
-    EXPECT_EQ(ReadConverterOption(command, QStringLiteral("comp")), QString());
-}
-
 struct MisreadCase
 {
     const char* name;
@@ -160,23 +148,30 @@ struct MisreadCase
     QStringList misread;
 };
 
-TEST(MisreadConverterOptions, NamesTheOptionsAMarkerInsideAValueWouldSpoil)
+TEST(MisreadConverterOptions, NamesTheValuesTheConverterWouldCutShort)
 {
     const std::vector<MisreadCase> cases{
-        {"FolderHoldingForm",
-         [](RecordingSettings& s) { s.waveFolder = QStringLiteral("/srv/formats"); },
-         {QStringLiteral("form")}},
-        {"FolderHoldingComp",
-         [](RecordingSettings& s) { s.waveFolder = QStringLiteral("/data/compilations"); },
+        {"FolderHoldingItsClosingMarker",
+         [](RecordingSettings& s) { s.waveFolder = QStringLiteral("/m/#path/x"); },
+         {QStringLiteral("path")}},
+        {"CompressedFolderHoldingItsClosingMarker",
+         [](RecordingSettings& s) { s.mp3Folder = QStringLiteral("/m/#comp"); },
          {QStringLiteral("comp")}},
-        {"OptionHoldingComp",
-         [](RecordingSettings& s) { s.mp3OptionA = QStringLiteral("-b 128 /comp"); },
-         {QStringLiteral("comp")}},
-        {"FolderHoldingClosingMarker",
-         [](RecordingSettings& s) { s.mp3Folder = QStringLiteral("/m/#comp/x"); },
-         {QStringLiteral("comp")}},
-        {"WaveWordInAFolderIsHarmless",
-         [](RecordingSettings& s) { s.waveFolder = QStringLiteral("/home/u/wave"); },
+        {"OptionHoldingItsClosingMarker",
+         [](RecordingSettings& s) { s.mp3OptionA = QStringLiteral("-x /#opti"); },
+         {QStringLiteral("opti")}},
+        {"FolderWithEdgeSpaces",
+         [](RecordingSettings& s) { s.waveFolder = QStringLiteral(" /rec "); },
+         {QStringLiteral("path")}},
+        {"OptionWithEdgeSpacesIsMeantToBeTrimmed",
+         [](RecordingSettings& s) { s.mp3OptionA = QStringLiteral("Easy -b 96 "); },
+         {}},
+        {"OtherMarkersInsideValuesAreHarmless",
+         [](RecordingSettings& s) {
+             s.waveFolder = QStringLiteral("/srv/formats/#form");
+             s.mp3Folder = QStringLiteral("/data/compilations");
+             s.mp3OptionA = QStringLiteral("-b 128 /comp");
+         },
          {}},
     };
     for (const MisreadCase& c : cases) {

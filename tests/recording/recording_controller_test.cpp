@@ -58,6 +58,15 @@ protected:
 
     QString waveFile(const QString& name) const { return settings.waveFolder + u'/' + name; }
 
+    // One MP3 recording, start to stop, with the WAVE folder made under the given name.
+    void recordInto(const QString& waveFolder)
+    {
+        QDir(home.path()).mkpath(waveFolder);
+        settings.waveFolder = home.filePath(waveFolder);
+        controller.runInternalStep(kMp3a48Stereo16);
+        controller.runInternalStep(kStop);
+    }
+
     test::TempDataFolder home;
     DataFolder folder{home.path()};
     Schedule schedule{2, 4};
@@ -266,15 +275,22 @@ TEST_F(RecordingControllerTest, RecordingThatCannotBeSavedIsShownAndNotConverted
 
 TEST_F(RecordingControllerTest, FolderTheConverterWouldMisreadKeepsTheWaveFileUnconverted)
 {
-    QDir(home.path()).mkpath(QStringLiteral("formats"));
-    settings.waveFolder = home.filePath(QStringLiteral("formats"));
-    controller.runInternalStep(kMp3a48Stereo16);
-    controller.runInternalStep(kStop);
+    recordInto(QStringLiteral("a/#path/b"));
     EXPECT_TRUE(launcher.launches().empty());
     EXPECT_TRUE(QFileInfo::exists(waveFile(kName)));
     ASSERT_EQ(prompter.prompts().size(), 1u);
     EXPECT_EQ(prompter.prompts()[0].title, QStringLiteral("Wave処理でエラー"));
-    EXPECT_TRUE(prompter.prompts()[0].text.contains(QStringLiteral("（form）")));
+    EXPECT_TRUE(prompter.prompts()[0].text.contains(QStringLiteral("（path）")));
+    EXPECT_FALSE(controller.recordingInProgress());
+}
+
+TEST_F(RecordingControllerTest, FolderHoldingAnotherOptionsMarkerIsConverted)
+{
+    recordInto(QStringLiteral("formats"));
+    ASSERT_EQ(launcher.launches().size(), 1u);
+    EXPECT_TRUE(launcher.launches()[0].arguments.value(0).contains(QStringLiteral("/path") + settings.waveFolder +
+                                                                   QStringLiteral("/#path")));
+    EXPECT_TRUE(prompter.prompts().empty());
 }
 
 TEST_F(RecordingControllerTest, CommentIsMadeSafeFlattenedAndCutToFitTheName)

@@ -14,7 +14,7 @@ run_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     faketime socat xvfb xauth
-    xdotool openbox trayer bc desktop-file-utils
+    xdotool openbox trayer bc desktop-file-utils imagemagick
     clang libclang-rt-14-dev
     pulseaudio pulseaudio-utils espeak-ng
 )

@@ -1,6 +1,6 @@
 # cmake -DBUILD_DIR=… -DPREFIX=… [-DDESKTOP_FILE_VALIDATE=…] -P check_install.cmake
-# Installs the build into PREFIX (emptied first) and checks the program, its desktop entry and
-# its icon.
+# Installs the build into PREFIX (emptied first) and checks the programs, the desktop entry and
+# the icon.
 
 function(fail message)
     message(FATAL_ERROR "${message}")
@@ -8,32 +8,38 @@ endfunction()
 
 file(REMOVE_RECURSE "${PREFIX}")
 
-# The install takes the program as built; build it first so the test stands on its own.
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target quillan RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    fail("building quillan failed")
-endif()
+# The install takes the programs as built; build them first so the test stands on its own.
+set(programs quillan record)
+foreach(target IN LISTS programs)
+    execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target ${target} RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        fail("building ${target} failed")
+    endif()
+endforeach()
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
     fail("cmake --install failed:\n${output}")
 endif()
 
-set(program "${PREFIX}/bin/quillan")
 set(desktop "${PREFIX}/share/applications/quillan.desktop")
 set(icon "${PREFIX}/share/icons/hicolor/scalable/apps/quillan.svg")
 
-if(NOT EXISTS "${program}" OR IS_DIRECTORY "${program}")
-    fail("${program} is missing")
-endif()
-file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${program}" UNRESOLVED_DEPENDENCIES_VAR unresolved)
-if(unresolved)
-    fail("${program} needs libraries that cannot be found: ${unresolved}")
-endif()
-execute_process(COMMAND test -x "${program}" RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    fail("${program} is not executable")
-endif()
+# Every program lands in bin/, executable, with every library it needs to be found.
+foreach(target IN LISTS programs)
+    set(installed "${PREFIX}/bin/${target}")
+    if(NOT EXISTS "${installed}" OR IS_DIRECTORY "${installed}")
+        fail("${installed} is missing")
+    endif()
+    file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${installed}" UNRESOLVED_DEPENDENCIES_VAR unresolved)
+    if(unresolved)
+        fail("${installed} needs libraries that cannot be found: ${unresolved}")
+    endif()
+    execute_process(COMMAND test -x "${installed}" RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        fail("${installed} is not executable")
+    endif()
+endforeach()
 
 if(NOT EXISTS "${desktop}")
     fail("${desktop} is missing")
@@ -74,4 +80,4 @@ if(NOT svg MATCHES "<svg[^>]*xmlns=\"http://www.w3.org/2000/svg\"" OR NOT svg MA
     fail("${icon} is not an SVG document")
 endif()
 
-message(STATUS "installed ${program}, ${desktop} and ${icon}")
+message(STATUS "installed ${programs} into ${PREFIX}/bin, ${desktop} and ${icon}")

@@ -1,6 +1,6 @@
 # cmake -DBUILD_DIR=… -DPREFIX=… [-DDESKTOP_FILE_VALIDATE=…] -P check_install.cmake
-# Installs the build into PREFIX (emptied first) and checks the program, its desktop entry and
-# its icon.
+# Installs the build into PREFIX (emptied first) and checks the program, the converter, the
+# desktop entry and the icon.
 
 function(fail message)
     message(FATAL_ERROR "${message}")
@@ -9,9 +9,9 @@ endfunction()
 file(REMOVE_RECURSE "${PREFIX}")
 
 # The install takes the program as built; build it first so the test stands on its own.
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target quillan RESULT_VARIABLE result)
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target quillan sonofilt RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-    fail("building quillan failed")
+    fail("building quillan and sonofilt failed")
 endif()
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -23,17 +23,20 @@ set(program "${PREFIX}/bin/quillan")
 set(desktop "${PREFIX}/share/applications/quillan.desktop")
 set(icon "${PREFIX}/share/icons/hicolor/scalable/apps/quillan.svg")
 
-if(NOT EXISTS "${program}" OR IS_DIRECTORY "${program}")
-    fail("${program} is missing")
-endif()
-file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${program}" UNRESOLVED_DEPENDENCIES_VAR unresolved)
-if(unresolved)
-    fail("${program} needs libraries that cannot be found: ${unresolved}")
-endif()
-execute_process(COMMAND test -x "${program}" RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    fail("${program} is not executable")
-endif()
+# The converter is installed beside the program, which starts it from its own folder.
+foreach(executable "${program}" "${PREFIX}/bin/sonofilt")
+    if(NOT EXISTS "${executable}" OR IS_DIRECTORY "${executable}")
+        fail("${executable} is missing")
+    endif()
+    file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${executable}" UNRESOLVED_DEPENDENCIES_VAR unresolved)
+    if(unresolved)
+        fail("${executable} needs libraries that cannot be found: ${unresolved}")
+    endif()
+    execute_process(COMMAND test -x "${executable}" RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        fail("${executable} is not executable")
+    endif()
+endforeach()
 
 if(NOT EXISTS "${desktop}")
     fail("${desktop} is missing")
@@ -74,4 +77,4 @@ if(NOT svg MATCHES "<svg[^>]*xmlns=\"http://www.w3.org/2000/svg\"" OR NOT svg MA
     fail("${icon} is not an SVG document")
 endif()
 
-message(STATUS "installed ${program}, ${desktop} and ${icon}")
+message(STATUS "installed ${program}, ${PREFIX}/bin/sonofilt, ${desktop} and ${icon}")

@@ -110,11 +110,13 @@ void FormFrontend::tick()
         return;
     }
     m_job.tick();
+    // The encoder's step follows at once, before the window spends time on drawing.
+    if (!m_job.hasEnded() && m_job.stage() == ConverterJob::kReadyToEncode) {
+        m_job.tick();
+    }
     if (m_job.hasEnded()) {
         m_timerWaveConvert->stop();
         close();
-    } else if (m_job.stage() == ConverterJob::kReadyToEncode) {
-        tickSoon();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 namespace quillan {
 
@@ -47,7 +48,7 @@ FormFrontend::FormFrontend(const QString& commandString, const QString& programF
                           Qt::WindowCloseButtonHint),
       m_labelMsg(makeLabel(this, QStringLiteral("LabelMsg"), QRect(60, 120, 6135, 255))),
       m_labelMsg2(makeLabel(this, QStringLiteral("LabelMsg2"), QRect(60, 480, 6135, 675))),
-      m_job(commandString, programFolder, tools, files, *this)
+      m_timerWaveConvert(new QTimer(this)), m_job(commandString, programFolder, tools, files, *this)
 {
     setObjectName(QStringLiteral("FormFrontend"));
     setWindowTitle(QStringLiteral("変換中"));
@@ -66,10 +67,10 @@ FormFrontend::FormFrontend(const QString& commandString, const QString& programF
         move(screen->availableGeometry().center() - rect().center());
     }
 
-    m_timerWaveConvert.setObjectName(QStringLiteral("TimerWaveConvert"));
-    m_timerWaveConvert.setInterval(kTickMs);
-    connect(&m_timerWaveConvert, &QTimer::timeout, this, &FormFrontend::tick);
-    m_timerWaveConvert.start();
+    m_timerWaveConvert->setObjectName(QStringLiteral("TimerWaveConvert"));
+    m_timerWaveConvert->setInterval(kTickMs);
+    connect(m_timerWaveConvert, &QTimer::timeout, this, &FormFrontend::tick);
+    m_timerWaveConvert->start();
     // The first step comes at once, and a step follows as soon as a tool ends, so the
     // conversion does not lose up to a second at each stage.
     tickSoon();
@@ -109,11 +110,13 @@ void FormFrontend::tick()
         return;
     }
     m_job.tick();
+    // The encoder's step follows at once, before the window spends time on drawing.
+    if (!m_job.hasEnded() && m_job.stage() == ConverterJob::kReadyToEncode) {
+        m_job.tick();
+    }
     if (m_job.hasEnded()) {
-        m_timerWaveConvert.stop();
+        m_timerWaveConvert->stop();
         close();
-    } else if (m_job.stage() == ConverterJob::kReadyToEncode) {
-        tickSoon();
     }
 }
 

@@ -3,10 +3,10 @@
 #include "converter/converter_job.h"
 #include "converter/converter_ui.h"
 
-#include <QTimer>
 #include <QWidget>
 
 class QLabel;
+class QTimer;
 
 namespace quillan {
 
@@ -38,7 +38,7 @@ private:
 
     QLabel* m_labelMsg;
     QLabel* m_labelMsg2;
-    QTimer m_timerWaveConvert;
+    QTimer* m_timerWaveConvert;
     QString m_activity;
     ConverterJob m_job;
 };

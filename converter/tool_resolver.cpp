@@ -5,7 +5,12 @@
 #include "converter/wave_info.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <strings.h>
+
+#include <filesystem>
 
 namespace quillan {
 
@@ -71,13 +76,16 @@ std::optional<ResolvedTool> ToolResolver::standIn(const ToolCall& call) const
 
 std::optional<QString> ToolResolver::findProgram(const QString& name) const
 {
-    const QString base = withoutExe(name);
+    const QByteArray base = QFile::encodeName(withoutExe(name));
+    const QByteArray baseExe = base + QFile::encodeName(kExe);
     for (const QString& folder : m_folders) {
-        for (const QString& entry : namesIn(folder)) {
-            if (entry.compare(base, Qt::CaseInsensitive) != 0 && entry.compare(base + kExe, Qt::CaseInsensitive) != 0) {
+        for (const std::string& entry : namesIn(folder)) {
+            // Tool names are plain ASCII, for which this comparison ignores case.
+            if (strcasecmp(entry.c_str(), base.constData()) != 0 &&
+                strcasecmp(entry.c_str(), baseExe.constData()) != 0) {
                 continue;
             }
-            const QFileInfo info(QDir(folder).filePath(entry));
+            const QFileInfo info(QDir(folder).filePath(QFile::decodeName(QByteArray::fromStdString(entry))));
             if (info.isFile() && info.isExecutable()) {
                 return info.absoluteFilePath();
             }
@@ -86,13 +94,19 @@ std::optional<QString> ToolResolver::findProgram(const QString& name) const
     return std::nullopt;
 }
 
-const QStringList& ToolResolver::namesIn(const QString& folder) const
+const std::vector<std::string>& ToolResolver::namesIn(const QString& folder) const
 {
     auto listing = m_listings.find(folder);
     if (listing == m_listings.end()) {
-        // Names only, unsorted: a stat of every file in /usr/bin would cost more than the search.
-        listing =
-            m_listings.insert(folder, QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted));
+        // Names only, as the file system stores them: /usr/bin holds well over a thousand, and
+        // looking at each file would cost more than a whole conversion may spend on itself.
+        std::vector<std::string> names;
+        std::error_code error;
+        for (auto entry = std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString(), error);
+             !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+            names.push_back(entry->path().filename().native());
+        }
+        listing = m_listings.insert(folder, std::move(names));
     }
     return *listing;
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace quillan {
 
@@ -37,11 +39,11 @@ public:
 
 private:
     std::optional<ResolvedTool> standIn(const ToolCall& call) const;
-    const QStringList& namesIn(const QString& folder) const;
+    const std::vector<std::string>& namesIn(const QString& folder) const;
 
     QStringList m_folders;
     // Folder listings, read once: a search runs up to four times per conversion.
-    mutable QHash<QString, QStringList> m_listings;
+    mutable QHash<QString, std::vector<std::string>> m_listings;
 };
 
 } // namespace quillan

@@ -1,6 +1,7 @@
 // Figures of a long recording of 48 kHz stereo 16-bit from the default input: processor time of
 // the whole process (capture thread, the sound library's thread and all), frames in the file
-// against the frames the elapsed time holds, and resident memory at the start and the end.
+// against the frames the elapsed time holds, and resident memory before recording, one second in
+// and at the end.
 // Needs a sound server; bench/recording_figures.sh starts a private one.
 //   RECORD_SECONDS=60 recording_figures
 #include "recording/qt_audio_recorder.h"
@@ -69,14 +70,17 @@ void BM_Record48kStereo(benchmark::State& state)
             state.SkipWithError(failure->toStdString().c_str());
             return;
         }
-        const double rssStart = ResidentKilobytes();
+        const double rssBefore = ResidentKilobytes();
         const double processorBefore = ProcessorSeconds();
         const auto wallBefore = std::chrono::steady_clock::now();
         if ((failure = recorder.record())) {
             state.SkipWithError(failure->toStdString().c_str());
             return;
         }
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        // The first second sets up the stream and its buffers; from then on memory should stay flat.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double rssStart = ResidentKilobytes();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds - 1));
         const double rssEnd = ResidentKilobytes();
         recorder.stop();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
@@ -93,6 +97,7 @@ void BM_Record48kStereo(benchmark::State& state)
         state.counters["frames_written"] = static_cast<double>(written);
         state.counters["frames_expected"] = expected;
         state.counters["missing_ms"] = (expected - static_cast<double>(written)) * 1000.0 / kRate;
+        state.counters["rss_before_kB"] = rssBefore;
         state.counters["rss_start_kB"] = rssStart;
         state.counters["rss_end_kB"] = rssEnd;
     }

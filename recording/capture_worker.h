@@ -34,8 +34,6 @@ public:
     // Takes everything the device holds, stops it and completes the file. Answers the first
     // failure seen while capturing; the file holds what arrived up to it.
     std::optional<QString> stop();
-    bool isCapturing() const { return m_source != nullptr; }
-    qint64 framesWritten() const { return m_writer.framesWritten(); }
 
 private:
     void takeAvailable();

@@ -11,6 +11,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace quillan {
 namespace {
 
@@ -32,7 +35,7 @@ int CreateRecordingFile(const QString& folder, QString& path, QString& failure)
     }
     const int descriptor = ::dup(file.handle());
     if (descriptor < 0) {
-        failure = QStringLiteral("dup failed");
+        failure = QString::fromLocal8Bit(std::strerror(errno));
         file.remove();
         return -1;
     }

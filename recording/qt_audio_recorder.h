@@ -16,7 +16,9 @@ class CaptureWorker;
 
 // Records the default sound input into a WAVE file in a temporary folder and moves the file to
 // where save() is told. Any step asked for out of order is refused with a text, and a refusal
-// never leaves the input capturing: the caller may give up after any failed step.
+// never leaves the input capturing: the caller may give up after any failed step. A record()
+// after a refused setFormat() is refused too, rather than recording in some other format.
+// Used from one thread, under a QCoreApplication; the capture runs on a thread of its own.
 class QtAudioRecorder final : public AudioRecorder
 {
 public:

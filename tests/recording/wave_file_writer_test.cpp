@@ -116,6 +116,23 @@ TEST(WaveFileWriter, HeaderFollowsTheSoundWhileWriting)
     EXPECT_EQ(test::InspectWave(path)->frames, written);
 }
 
+// A disk that takes nothing more: the writer says so instead of losing the sound quietly.
+TEST(WaveFileWriter, FullDiskIsReported)
+{
+    const int descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    WaveFileWriter writer;
+    std::optional<QString> failure = writer.open(descriptor, PcmFormat{44100, 16, 2});
+    for (int piece = 0; !failure && piece < 100; ++piece) {
+        failure = writer.write(Pattern(4 * 4410));
+    }
+    if (!failure) {
+        failure = writer.finish();
+    }
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->isEmpty());
+}
+
 TEST(WaveFileWriter, RefusedFormatClosesTheDescriptor)
 {
     test::TempDataFolder folder;

@@ -10,6 +10,8 @@
 #include "device/macro_files.h"
 #include "device/macro_store.h"
 #include "device/name_files.h"
+#include "recording/recording_controller.h"
+#include "recording/recording_option_files.h"
 #include "scheduler/history_log.h"
 #include "scheduler/schedule_loader.h"
 #include "scheduler/scheduler.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr int kTickIntervalMs = 300;
 constexpr int kClockIntervalMs = 200;
+constexpr int kFreeSpaceIntervalMs = 10000;
 const QString kLockFileName = QStringLiteral("quillan.lock");
 const QString kWarningTitle = QStringLiteral("注意！");
 
@@ -41,6 +44,11 @@ Session::Session(DataFolder& folder, const Clock& clock, Prompter& prompter, QOb
     m_tiTokei->setObjectName(QStringLiteral("TiTokei"));
     m_tiTokei->setInterval(500);
     connect(m_tiTokei, &QTimer::timeout, this, &Session::clockTick);
+
+    m_tiCheckFreeSpace = new QTimer(this);
+    m_tiCheckFreeSpace->setObjectName(QStringLiteral("TiCheckFreeSpace"));
+    m_tiCheckFreeSpace->setInterval(kFreeSpaceIntervalMs);
+    connect(m_tiCheckFreeSpace, &QTimer::timeout, this, &Session::watchFreeSpace);
 }
 
 Session::~Session() = default;
@@ -100,6 +108,7 @@ void Session::start(MacroRunner& runner)
     SchedulerHost& host = *this;
     m_scheduler = std::make_unique<Scheduler>(*m_schedule, m_clock, runner, host, *m_history, nullptr);
     startTimers();
+    m_tiCheckFreeSpace->start();
 }
 
 void Session::loadDataFiles()
@@ -112,6 +121,7 @@ void Session::loadDataFiles()
     LoadHistory(*m_schedule, m_folder);
     LoadMacros(*m_macros, m_folder);
     LoadSignalNames(*m_macros, m_folder);
+    LoadRecordingOptionFiles(m_recordingSettings, m_folder);
     tellUnreadableFiles();
 }
 
@@ -165,7 +175,15 @@ void Session::finish()
     }
     m_finished = true;
     stopTimers();
+    m_tiCheckFreeSpace->stop();
     Q_EMIT finished();
+}
+
+void Session::watchFreeSpace()
+{
+    if (m_recording != nullptr) {
+        m_recording->watchFreeSpace();
+    }
 }
 
 void Session::shutDown()
@@ -176,9 +194,29 @@ void Session::shutDown()
     }
     m_shutDown = true;
     stopTimers();
+    m_tiCheckFreeSpace->stop();
     saveSchedule();
     saveHistory();
+    finishRecording();
     qCInfo(lcSession) << "shut down";
+}
+
+void Session::finishRecording()
+{
+    if (m_recording == nullptr) {
+        return;
+    }
+    m_recording->finishAtShutdown();
+    if (!m_recording->outsideRecorderBusy()) {
+        return;
+    }
+    qCWarning(lcRecording) << "the outside recorder never confirmed the end of its recording";
+    m_prompter.message(QStringLiteral("警告"),
+                       QStringList{QStringLiteral("録音の終了を確認できませんでした。"),
+                                   QStringLiteral("録音機器の接続を確認してください。"),
+                                   QStringLiteral("PCを再起動してください。")}
+                           .join(u'\r'),
+                       Prompter::Icon::Warning);
 }
 
 Session::TimerPause::~TimerPause()

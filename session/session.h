@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/schedule_files.h"
+#include "recording/recording_settings.h"
 #include "scheduler/scheduler_host.h"
 
 #include <QObject>
@@ -21,6 +22,7 @@ class HistoryLog;
 class MacroRunner;
 class MacroTables;
 class Prompter;
+class RecordingController;
 class Schedule;
 class Scheduler;
 
@@ -42,7 +44,9 @@ public:
     std::optional<QString> open();
     // Loads the data files into the tables and starts the timers. After open().
     void start(MacroRunner& runner);
-    // Saves the schedule and the history; once only, and only after start().
+    // Saves the schedule and the history, then finishes a recording in progress and warns when
+    // the outside recorder never confirmed the end of its recording; once only, and only after
+    // start().
     void shutDown();
 
     // Asks the program to end (a signal, a window closing). A macro running now stops after
@@ -55,6 +59,12 @@ public:
     Schedule& schedule() { return *m_schedule; }
     MacroTables& macros() { return *m_macros; }
     HistoryLog& history() { return *m_history; }
+    // Filled from the option files by start().
+    RecordingSettings& recordingSettings() { return m_recordingSettings; }
+
+    // The recorder of the running program, which works on recordingSettings(). Attached before
+    // start(): the free-space watch and the shutdown reach it.
+    void attachRecording(RecordingController& recording) { m_recording = &recording; }
 
     // One pass of the scheduler's tick, as its timer runs it.
     void tick();
@@ -112,6 +122,8 @@ private:
     // A failed save is logged every time and shown once, until a save of the same kind succeeds.
     void reportSave(bool saved, SaveWatch& watch);
     void finish();
+    void watchFreeSpace();
+    void finishRecording();
 
     DataFolder& m_folder;
     const Clock& m_clock;
@@ -123,8 +135,11 @@ private:
     std::unique_ptr<MacroTables> m_macros;
     std::unique_ptr<HistoryLog> m_history;
     std::unique_ptr<Scheduler> m_scheduler;
+    RecordingSettings m_recordingSettings;
+    RecordingController* m_recording = nullptr;
     QTimer* m_tiCheckPgm = nullptr;
     QTimer* m_tiTokei = nullptr;
+    QTimer* m_tiCheckFreeSpace = nullptr;
 
     SaveWatch m_scheduleSave{"schedule", QStringLiteral("予約"), false};
     SaveWatch m_historySave{"history", QStringLiteral("履歴"), false};

@@ -1,6 +1,6 @@
 # cmake -DBUILD_DIR=… -DPREFIX=… [-DDESKTOP_FILE_VALIDATE=…] -P check_install.cmake
-# Installs the build into PREFIX (emptied first) and checks the programs, the desktop entry and
-# the icon.
+# Installs the build into PREFIX (emptied first) and checks the programs (quillan and the converter
+# and recorder it starts from its own folder), the desktop entry and the icon.
 
 function(fail message)
     message(FATAL_ERROR "${message}")
@@ -9,7 +9,7 @@ endfunction()
 file(REMOVE_RECURSE "${PREFIX}")
 
 # The install takes the programs as built; build them first so the test stands on its own.
-set(programs quillan record)
+set(programs quillan sonofilt record)
 foreach(target IN LISTS programs)
     execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target ${target} RESULT_VARIABLE result)
     if(NOT result EQUAL 0)

@@ -1,0 +1,3 @@
+#include "converter/converter_log.h"
+
+Q_LOGGING_CATEGORY(lcConverter, "sonofilt")

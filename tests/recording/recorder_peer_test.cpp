@@ -71,6 +71,8 @@ pid_t RunAsNobody(const std::function<int()>& body)
         if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
             _exit(kNoOutcome);
         }
+        // Ends even when the test dies before it could end the child.
+        alarm(60);
         _exit(body());
     }
     return pid;

@@ -7,6 +7,8 @@
 
 #include <QProcess>
 
+#include <algorithm>
+
 namespace quillan {
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <QProcess>
 
+#include <algorithm>
+
 namespace quillan {
 
 namespace {
@@ -17,6 +19,12 @@ const QString kWavePlus = QStringLiteral("WAVE+");
 QStringList splitOptions(const QString& options)
 {
     return QProcess::splitCommand(options);
+}
+
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 } // namespace
@@ -79,6 +87,14 @@ void ConverterJob::begin()
     qCInfo(lcConverter) << "converting" << f.wavePath << "as" << f.kind;
 
     m_files.makeCurrentFolder(m_programFolder);
+
+    // The name comes from another program: a name with a folder part in it would let the tools
+    // write, and the job delete, files outside the recording folder.
+    if (!isPlainFileName(f.waveName)) {
+        qCWarning(lcConverter) << "not a file name, nothing converted:" << f.waveName;
+        end();
+        return;
+    }
 
     const bool processing =
         f.emph != QLatin1String("0") || f.gain == QLatin1String("1") || f.fs44 != QLatin1String("9");

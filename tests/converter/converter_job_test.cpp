@@ -127,6 +127,35 @@ TEST_F(ConverterJobTest, MissingOrAbsentFoldersBecomeTheProgramFolder)
     EXPECT_EQ(m_fields.outputFolder, programFolder() + QLatin1Char('/'));
 }
 
+class UnsafeWaveNameTest : public ConverterJobTest, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(UnsafeWaveNameTest, ConvertsNothingAndTouchesNothing)
+{
+    writeFakeTool(programFolder(), QStringLiteral("waveconv.exe"));
+    writeFakeTool(programFolder(), QStringLiteral("gogo.exe"));
+    const QString outside = m_root.filePath(QStringLiteral("outside.WAV"));
+    writeFile(outside, kRecording);
+    const QString text = commandString({{QStringLiteral("fs44"), QStringLiteral("1")},
+                                        {QStringLiteral("emph"), QStringLiteral("1")},
+                                        {QStringLiteral("gain"), QStringLiteral("1")},
+                                        {QStringLiteral("wave"), QString::fromUtf8(GetParam())},
+                                        {QStringLiteral("path"), recordingFolder()},
+                                        {QStringLiteral("form"), QStringLiteral("MP3a")},
+                                        {QStringLiteral("comp"), outputFolder()}});
+
+    EXPECT_EQ(run(text), 1);
+
+    EXPECT_FALSE(fakeToolArguments(programFolder(), QStringLiteral("waveconv.exe")));
+    EXPECT_FALSE(fakeToolArguments(programFolder(), QStringLiteral("gogo.exe")));
+    EXPECT_EQ(readFile(outside), kRecording);
+    EXPECT_EQ(readFile(wavePath()), kRecording);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnsafeWaveNameTest,
+                         testing::Values("../outside.WAV", "sub/evening news.WAV", "..", ".", ""));
+
 struct WaveconvCase
 {
     const char* fs44;

@@ -122,6 +122,25 @@ TEST_F(FormFrontendTest, TakesItsStepsWithoutWaitingForTheSecondTimer)
     EXPECT_FALSE(timer->isActive());
 }
 
+TEST_F(FormFrontendTest, ShowsTheEncodersProgressWhileItRuns)
+{
+    // Reports half done, then waits until the test lets it finish.
+    const QString gogo = QDir(programFolder()).filePath(QStringLiteral("gogo.exe"));
+    test::writeFile(gogo, "#!/bin/sh\nprintf '  50/100    (50%%)|\\r' >&2\n"
+                          "while [ ! -e \"$0.go\" ]; do sleep 0.05; done\n"
+                          "for a in \"$@\"; do out=$a; done\nprintf x > \"$out\"\n");
+    QFile::setPermissions(gogo, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto form = open(text("9", "MP3a"));
+    const auto* labelMsg = form->findChild<QLabel*>(QStringLiteral("LabelMsg"));
+
+    const bool shown = processEventsUntil([&] { return labelMsg->text() == QStringLiteral("ＭＰ３に変換中  50%"); });
+    test::writeFile(gogo + QStringLiteral(".go"), {});
+    EXPECT_TRUE(shown) << labelMsg->text().toStdString();
+
+    ASSERT_TRUE(processEventsUntil([&] { return form->job().hasEnded(); }));
+    EXPECT_FALSE(QFile::exists(m_root.filePath(QStringLiteral("news.WAV"))));
+}
+
 TEST_F(FormFrontendTest, ShowsAMissingToolInAWarningBoxThenCloses)
 {
     const auto form = open(text("9", "MP3a"));

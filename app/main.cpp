@@ -7,11 +7,16 @@
 #include "core/fixed_phrases.h"
 #include "core/log.h"
 #include "core/qt_event_pump.h"
-#include "device/conversion_options.h"
 #include "device/macro_executor.h"
 #include "device/serial_port.h"
 #include "device/unit_protocol.h"
 #include "device/unit_settings_files.h"
+#include "recording/free_space_provider.h"
+#include "recording/qt_audio_recorder.h"
+#include "recording/qt_process_launcher.h"
+#include "recording/recorder_link.h"
+#include "recording/recording_controller.h"
+#include "recording/recording_folders.h"
 #include "scheduler/overlap_warning.h"
 #include "session/session.h"
 #include "session/unit_choice.h"
@@ -58,7 +63,16 @@ int main(int argc, char** argv)
     UnitLink link(*port, clock, pump, prompter, session.history());
     link.setResendEnabled(LoadResendSetting(folder));
 
-    ConversionOptions recording;
+    // The converter and the outside recorder are started from the program's own folder.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    QtProcessLauncher launcher;
+    StorageFreeSpace freeSpace;
+    QtAudioRecorder audioRecorder(TempFolder(folder.path()));
+    RecorderLink recorderLink(launcher, clock, pump, session.history(), session.recordingSettings(), programFolder);
+    RecordingController recording(session.recordingSettings(), session.schedule(), session.history(), clock, prompter,
+                                  folder, RecordingDevices{audioRecorder, recorderLink, launcher, freeSpace},
+                                  programFolder);
+    session.attachRecording(recording);
     NoCommentMail mailer;
     MacroExecutor executor(session.schedule(), session.macros(), link, prompter, session.history(), recording, mailer);
     Rs232cRunner runner(executor, prompter, [&session] { return session.stopRequested(); });

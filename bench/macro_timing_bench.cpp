@@ -6,12 +6,12 @@
 #include "core/prompter.h"
 #include "core/qt_event_pump.h"
 #include "core/schedule.h"
-#include "device/conversion_options.h"
 #include "device/macro_executor.h"
 #include "device/macro_store.h"
 #include "device/tessaro_simulator.h"
 #include "device/unit_protocol.h"
 #include "device/unit_sequences.h"
+#include "support/kept_conversion_choices.h"
 
 #include "scheduler/history_log.h"
 
@@ -79,7 +79,7 @@ void BM_MacroStepTiming(benchmark::State& state)
         HistoryLog history(schedule);
         UnitLink link(unit, clock, pump, prompter, history);
         link.setUnitInUse(true);
-        ConversionOptions recording;
+        test::KeptConversionChoices recording;
         NoMail mail;
         MacroExecutor executor(schedule, macros, link, prompter, history, recording, mail);
 

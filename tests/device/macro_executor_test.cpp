@@ -1,7 +1,7 @@
 #include "core/comment_mailer.h"
-#include "device/conversion_options.h"
 #include "device/macro_executor.h"
 #include "device/macro_store.h"
+#include "support/kept_conversion_choices.h"
 #include "unit_link_fixture.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ protected:
     }
 
     MacroTables macros;
-    ConversionOptions recording;
+    test::KeptConversionChoices recording;
     RecordingMailer mailer;
     MacroExecutor executor{schedule, macros, link, prompter, history, recording, mailer};
 };

@@ -1,11 +1,11 @@
 // A reservation fires on the scheduler's clock, and its macros drive the simulated unit.
 #include "core/comment_mailer.h"
-#include "device/conversion_options.h"
 #include "device/macro_executor.h"
 #include "device/macro_store.h"
 #include "scheduler/macro_runner.h"
 #include "scheduler/scheduler.h"
 #include "support/idle_scheduler_host.h"
+#include "support/kept_conversion_choices.h"
 #include "unit_link_fixture.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ TEST_F(ScheduledMacroTest, StartAndEndMacrosSendTheirSignalsInOrder)
     r.remaining = 2;
     r.channel = 40;
 
-    ConversionOptions recording;
+    test::KeptConversionChoices recording;
     NoMail mail;
     MacroExecutor executor(schedule, macros, link, prompter, history, recording, mail);
     SynchronousRunner runner(executor, pump);

@@ -5,13 +5,13 @@
 #include "core/comment_mailer.h"
 #include "core/qt_event_pump.h"
 #include "core/schedule.h"
-#include "device/conversion_options.h"
 #include "device/macro_executor.h"
 #include "device/macro_store.h"
 #include "device/tessaro_simulator.h"
 #include "device/unit_protocol.h"
 #include "device/unit_sequences.h"
 #include "scheduler/history_log.h"
+#include "support/kept_conversion_choices.h"
 #include "support/scripted_prompter.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ protected:
     TessaroSimulator unit;
     HistoryLog history{schedule};
     UnitLink link{unit, clock, pump, prompter, history};
-    ConversionOptions recording;
+    test::KeptConversionChoices recording;
     CountingMail mail;
     MacroExecutor executor{schedule, macros, link, prompter, history, recording, mail};
     std::function<bool()> stopRequested = [] { return false; };

@@ -1,8 +1,8 @@
 // How closely a macro's signals keep to the pauses the macro asks for, with the real clock, the
 // real event loop and the simulated unit: the next step's signal should go out the step's
 // interval less 50 ms after the previous signal was answered.
+#include "bench/process_figures.h"
 #include "core/clock.h"
-#include "core/comment_mailer.h"
 #include "core/prompter.h"
 #include "core/qt_event_pump.h"
 #include "core/schedule.h"
@@ -12,6 +12,7 @@
 #include "device/unit_protocol.h"
 #include "device/unit_sequences.h"
 #include "support/kept_conversion_choices.h"
+#include "support/no_comment_mail.h"
 
 #include "scheduler/history_log.h"
 
@@ -37,26 +38,11 @@ public:
     void beep() override {}
 };
 
-class NoMail final : public CommentMailer
-{
-public:
-    void SendCommentMail(const QString&) override {}
-};
-
-QCoreApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "macro_timing_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 constexpr int kSteps = 6;
 
 void BM_MacroStepTiming(benchmark::State& state)
 {
-    Application();
+    bench::Application();
     const int intervalMs = static_cast<int>(state.range(0));
     std::vector<double> errorsMs;
     for (auto _ : state) {
@@ -80,7 +66,7 @@ void BM_MacroStepTiming(benchmark::State& state)
         UnitLink link(unit, clock, pump, prompter, history);
         link.setUnitInUse(true);
         test::KeptConversionChoices recording;
-        NoMail mail;
+        test::NoCommentMail mail;
         MacroExecutor executor(schedule, macros, link, prompter, history, recording, mail);
 
         using Clock = std::chrono::steady_clock;

@@ -4,6 +4,7 @@
 // and at the end.
 // Needs a sound server; bench/recording_figures.sh starts a private one.
 //   RECORD_SECONDS=60 recording_figures
+#include "bench/process_figures.h"
 #include "recording/qt_audio_recorder.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <thread>
@@ -22,14 +22,6 @@ namespace quillan {
 namespace {
 
 constexpr int kRate = 48000;
-
-double ProcessorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 double ResidentKilobytes()
 {
@@ -71,7 +63,7 @@ void BM_Record48kStereo(benchmark::State& state)
             return;
         }
         const double rssBefore = ResidentKilobytes();
-        const double processorBefore = ProcessorSeconds();
+        const double processorBefore = bench::ProcessorSeconds();
         const auto wallBefore = std::chrono::steady_clock::now();
         if ((failure = recorder.record())) {
             state.SkipWithError(failure->toStdString().c_str());
@@ -84,7 +76,7 @@ void BM_Record48kStereo(benchmark::State& state)
         const double rssEnd = ResidentKilobytes();
         recorder.stop();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-        const double processor = ProcessorSeconds() - processorBefore;
+        const double processor = bench::ProcessorSeconds() - processorBefore;
         const QString saved = folder.filePath(QStringLiteral("figures.wav"));
         if ((failure = recorder.save(saved))) {
             state.SkipWithError(failure->toStdString().c_str());

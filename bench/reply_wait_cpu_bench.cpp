@@ -1,6 +1,7 @@
 // Processor time spent while a learned signal waits for a reply that never comes: the real
 // clock, an event pump that blocks a few milliseconds per round as the program's does, and a
 // simulated unit that stays silent. The wait runs its whole budget of five clock seconds.
+#include "bench/process_figures.h"
 #include "core/clock.h"
 #include "core/event_pump.h"
 #include "core/prompter.h"
@@ -11,8 +12,6 @@
 #include "scheduler/history_log.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <thread>
@@ -36,14 +35,6 @@ public:
     void beep() override {}
 };
 
-double ProcessorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 void BM_LearnedSignalReplyNeverComes(benchmark::State& state)
 {
     SystemClock clock;
@@ -65,11 +56,11 @@ void BM_LearnedSignalReplyNeverComes(benchmark::State& state)
     double wall = 0;
     for (auto _ : state) {
         unit.scriptReplies(1, {});
-        const double processorBefore = ProcessorSeconds();
+        const double processorBefore = bench::ProcessorSeconds();
         const auto wallBefore = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(link.SendLearnedSignal(signal));
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-        processor += ProcessorSeconds() - processorBefore;
+        processor += bench::ProcessorSeconds() - processorBefore;
     }
     state.counters["wait_s"] = wall / static_cast<double>(state.iterations());
     state.counters["cpu_percent_of_one_core"] = 100.0 * processor / wall;

@@ -1,43 +1,17 @@
 // A reservation fires on the scheduler's clock, and its macros drive the simulated unit.
-#include "core/comment_mailer.h"
 #include "device/macro_executor.h"
 #include "device/macro_store.h"
-#include "scheduler/macro_runner.h"
+#include "device/synchronous_macro_runner.h"
 #include "scheduler/scheduler.h"
 #include "support/idle_scheduler_host.h"
 #include "support/kept_conversion_choices.h"
+#include "support/no_comment_mail.h"
 #include "unit_link_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace quillan {
 namespace {
-
-// Walks the macro to its end before returning, letting the fake time pass between ticks.
-class SynchronousRunner final : public MacroRunner
-{
-public:
-    SynchronousRunner(MacroExecutor& executor, EventPump& pump) : m_executor(executor), m_pump(pump) {}
-
-    MacroOutcome run(const MacroRequest&) override
-    {
-        m_executor.begin();
-        for (std::optional<int> interval = MacroExecutor::kFirstTickMs; interval; interval = m_executor.tick()) {
-            m_pump.sleep(*interval);
-        }
-        return m_executor.failure() ? MacroOutcome::Fatal : MacroOutcome::Done;
-    }
-
-private:
-    MacroExecutor& m_executor;
-    EventPump& m_pump;
-};
-
-class NoMail final : public CommentMailer
-{
-public:
-    void SendCommentMail(const QString&) override {}
-};
 
 class ScheduledMacroTest : public test::UnitLinkTest
 {
@@ -67,9 +41,9 @@ TEST_F(ScheduledMacroTest, StartAndEndMacrosSendTheirSignalsInOrder)
     r.channel = 40;
 
     test::KeptConversionChoices recording;
-    NoMail mail;
+    test::NoCommentMail mail;
     MacroExecutor executor(schedule, macros, link, prompter, history, recording, mail);
-    SynchronousRunner runner(executor, pump);
+    test::SynchronousMacroRunner runner(executor, pump);
     test::IdleSchedulerHost host;
     Scheduler scheduler(schedule, clock, runner, host, history, nullptr);
 

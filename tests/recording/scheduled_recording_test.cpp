@@ -1,11 +1,11 @@
 // A reservation records the PC's sound input from its start macro to its end macro, and the
 // converter turns the recording into an MP3 in the MP3 folder: the real recorder on the test
 // sound server, the real converter program from the build, the simulated unit.
-#include "core/comment_mailer.h"
 #include "core/data_folder.h"
 #include "core/macro_codes.h"
 #include "device/macro_executor.h"
 #include "device/macro_store.h"
+#include "device/synchronous_macro_runner.h"
 #include "device/unit_link_fixture.h"
 #include "recording/free_space_provider.h"
 #include "recording/qt_audio_recorder.h"
@@ -13,9 +13,9 @@
 #include "recording/recording_controller.h"
 #include "recording/recording_folders.h"
 #include "recording/recording_settings.h"
-#include "scheduler/macro_runner.h"
 #include "scheduler/scheduler.h"
 #include "support/idle_scheduler_host.h"
+#include "support/no_comment_mail.h"
 #include "support/scripted_external_recorder.h"
 #include "support/sound_server_player.h"
 #include "support/temp_data_folder.h"
@@ -33,32 +33,6 @@ namespace quillan {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Walks the macro to its end before returning, letting the fake time pass between ticks.
-class SynchronousRunner final : public MacroRunner
-{
-public:
-    SynchronousRunner(MacroExecutor& executor, EventPump& pump) : m_executor(executor), m_pump(pump) {}
-
-    MacroOutcome run(const MacroRequest&) override
-    {
-        m_executor.begin();
-        for (std::optional<int> interval = MacroExecutor::kFirstTickMs; interval; interval = m_executor.tick()) {
-            m_pump.sleep(*interval);
-        }
-        return m_executor.failure() ? MacroOutcome::Fatal : MacroOutcome::Done;
-    }
-
-private:
-    MacroExecutor& m_executor;
-    EventPump& m_pump;
-};
-
-class NoMail final : public CommentMailer
-{
-public:
-    void SendCommentMail(const QString&) override {}
-};
 
 // Waits, in real time, for the converter program to finish: it deletes the recording last.
 bool WaitUntilGone(const QString& path, int seconds)
@@ -129,9 +103,9 @@ TEST_F(ScheduledRecordingTest, AReservationLeavesAnMp3OfWhatWasPlayedWhileItRan)
     r.remaining = 2;
     r.comment = u"ニュース a/b"_s;
 
-    NoMail mail;
+    test::NoCommentMail mail;
     MacroExecutor executor(schedule, macros, link, prompter, history, recording, mail);
-    SynchronousRunner runner(executor, pump);
+    test::SynchronousMacroRunner runner(executor, pump);
     test::IdleSchedulerHost host;
     Scheduler scheduler(schedule, clock, runner, host, history, nullptr);
 

@@ -85,9 +85,13 @@ bool AllDigits(const QString& text)
     return true;
 }
 
-// The value of a text of digits, held at `ceiling` + 1 once it grows past the ceiling.
-int DigitValue(const QString& text, int ceiling)
+// The value of a text of digits, held at `ceiling` + 1 once it grows past the ceiling;
+// nothing when the text holds anything but digits.
+std::optional<int> DigitValue(const QString& text, int ceiling)
 {
+    if (!AllDigits(text)) {
+        return std::nullopt;
+    }
     int value = 0;
     for (const QChar c : text) {
         value = value * 10 + (c.unicode() - u'0');
@@ -180,10 +184,11 @@ std::variant<MailReservation, QString> ReadReservationMail(const QString& body, 
     MailReservation r;
     r.checkOverlap = marked.checkOverlap;
     r.systemText = field(SystemLine);
-    r.system = DigitValue(r.systemText, schedule.systemMax());
-    if (!AllDigits(r.systemText) || r.system > schedule.systemMax()) {
+    const std::optional<int> system = DigitValue(r.systemText, schedule.systemMax());
+    if (!system || *system > schedule.systemMax()) {
         return QStringLiteral("システムの指定が半角数字ではないか、範囲外");
     }
+    r.system = *system;
 
     QString monthDay = field(DateLine).rightJustified(4, u'0').right(4);
     if (monthDay == QStringLiteral("0000")) {
@@ -229,10 +234,11 @@ std::variant<MailReservation, QString> ReadReservationMail(const QString& body, 
     r.channel = r.channel.rightJustified(3, u'0');
 
     r.countText = field(CountLine);
-    r.count = DigitValue(r.countText, kEndlessCount);
-    if (!AllDigits(r.countText) || r.count < 1 || r.count > kEndlessCount) {
+    const std::optional<int> count = DigitValue(r.countText, kEndlessCount);
+    if (!count || *count < 1 || *count > kEndlessCount) {
         return QStringLiteral("動作回数の指定に半角数字以外の文字が含まれているか指定回数が不正");
     }
+    r.count = *count;
 
     if (!schedule.at(r.system, schedule.reservationMax()).isEmpty()) {
         return QStringLiteral("指定のシステムは予約が満杯");

@@ -1,6 +1,5 @@
 #include "mailbox_poll.h"
 
-#include "mail_address.h"
 #include "mail_library.h"
 #include "mail_sender.h"
 #include "reply_address.h"
@@ -127,7 +126,7 @@ std::optional<MailboxPoll::Recipient> MailboxPoll::recipientOf(const QStringList
     // An empty password would let any mail without a subject change the schedule.
     const bool reservation =
         !settings.reservationPassword.isEmpty() && subject.trimmed() == settings.reservationPassword;
-    const std::optional<QString> to = SingleMailAddress(reservation ? ReplyAddress(message) : settings.forwardAddress);
+    const std::optional<QString> to = SingleAddress(reservation ? ReplyAddress(message) : settings.forwardAddress);
     if (!to) {
         m_sender.AddMailHistoryEntry(reservation
                                          ? QStringLiteral("返信先のアドレスが正しくないため、メールを保存しました")

@@ -1,5 +1,7 @@
 #include "reply_address.h"
 
+#include "mail_address.h"
+
 namespace quillan {
 namespace {
 
@@ -16,6 +18,11 @@ QString ReplyAddress(const QStringList& mail)
         return mail.value(1).mid(kFromPrefixLength);
     }
     return replyTo.mid(kReplyToPrefixLength);
+}
+
+std::optional<QString> SingleAddress(const QString& value)
+{
+    return SingleMailAddress(value);
 }
 
 } // namespace quillan

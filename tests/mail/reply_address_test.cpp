@@ -25,5 +25,12 @@ TEST(ReplyAddressTest, ShortAnswerGivesNoAddress)
     EXPECT_EQ(ReplyAddress({QStringLiteral("subject: x")}), QString());
 }
 
+TEST(SingleAddressTest, TakesTheMailboxOutOfOneAddressOnly)
+{
+    EXPECT_EQ(SingleAddress(QStringLiteral(" Taro <taro@example.jp> ")), QStringLiteral("taro@example.jp"));
+    EXPECT_EQ(SingleAddress(QStringLiteral("a@example.jp, b@example.jp")), std::nullopt);
+    EXPECT_EQ(SingleAddress(QStringLiteral("a@example.jp\r\nBcc: b@example.jp")), std::nullopt);
+}
+
 } // namespace
 } // namespace quillan

@@ -151,8 +151,13 @@ PendingMail MailboxPoll::answer(const QStringList& message, const Recipient& rec
 void MailboxPoll::keep(const QString& file)
 {
     const QDir folder(m_folder);
-    const QString kept = folder.filePath(keptMailFolder());
-    const QString target = QDir(kept).filePath(QFileInfo(file).fileName());
+    const QDir kept(folder.filePath(keptMailFolder()));
+    const QFileInfo source(file);
+    // A name already kept from an earlier poll gets a number, so no kept message is replaced.
+    QString target = kept.filePath(source.fileName());
+    for (int n = 1; QFileInfo::exists(target); ++n) {
+        target = kept.filePath(QStringLiteral("%1-%2.%3").arg(source.completeBaseName()).arg(n).arg(source.suffix()));
+    }
     if (!folder.mkpath(keptMailFolder()) || !QFile::rename(file, target)) {
         qCWarning(lcMail).noquote() << "a message that was not passed on stays in" << file;
         return;

@@ -205,6 +205,15 @@ TEST_F(MailboxPollTest, UnreadableMessageIsKeptAndLogged)
     EXPECT_EQ(home.read(QStringLiteral("KeptMail/") + kMessageFile), QByteArray("garbage"));
     EXPECT_FALSE(home.exists(kMessageFile));
     EXPECT_TRUE(sends().isEmpty());
+
+    // A second message of the same name does not replace the first.
+    library.queueStat(QStringList{QStringLiteral("+OK"), QStringLiteral("1 10")});
+    home.write(kMessageFile, "second");
+    library.queueSaved(QStringList{home.filePath(kMessageFile)});
+    library.queueRead(QStringLiteral("cannot parse the message"));
+    poll.CheckMailbox();
+    EXPECT_EQ(home.read(QStringLiteral("KeptMail/") + kMessageFile), QByteArray("garbage"));
+    EXPECT_EQ(home.read(QStringLiteral("KeptMail/msg1-1.eml")), QByteArray("second"));
 }
 
 TEST_F(MailboxPollTest, LibraryFailuresAreRetriedAsCountedThenLogged)

@@ -145,13 +145,12 @@ OverlapParty PartyOf(const Schedule& schedule, int system, int slot)
     return OverlapParty{system, slot, schedule.system(system).systemName, schedule.at(system, slot).comment};
 }
 
-} // namespace
-
-std::vector<OverlapFinding> CheckOverlap(const Schedule& schedule, int system, int slot)
+// Compares the subject with every other reservation of its system or groups; `skippedSlot` of
+// the subject's own system is the subject itself when it is in the tables (0 skips nothing).
+std::vector<OverlapFinding> FindOverlaps(const Schedule& schedule, int system, int skippedSlot,
+                                         const Reservation& subject, int count, const OverlapParty& subjectParty)
 {
     std::vector<OverlapFinding> findings;
-    const Reservation& subject = schedule.at(system, slot);
-    const int count = CountToCompare(subject, schedule.now);
     if (count < 1) {
         return findings;
     }
@@ -162,19 +161,34 @@ std::vector<OverlapFinding> CheckOverlap(const Schedule& schedule, int system, i
         }
         for (int j = 1; j <= schedule.reservationMax(); ++j) {
             const Reservation& other = schedule.at(k, j);
-            if (other.remaining <= 0 || (k == system && j == slot)) {
+            if (other.remaining <= 0 || (k == system && j == skippedSlot)) {
                 continue;
             }
             const Occurrence otherFirst = FirstOccurrence(other, schedule.system(k), other.remaining);
             for (OverlapKind kind : {OverlapKind::Recording, OverlapKind::MacroWindow}) {
                 if (WalkFindsOverlap(subjectFirst, otherFirst, kind)) {
-                    findings.push_back(OverlapFinding{kind, PartyOf(schedule, system, slot), PartyOf(schedule, k, j)});
+                    findings.push_back(OverlapFinding{kind, subjectParty, PartyOf(schedule, k, j)});
                     break;
                 }
             }
         }
     }
     return findings;
+}
+
+} // namespace
+
+std::vector<OverlapFinding> CheckOverlap(const Schedule& schedule, int system, int slot)
+{
+    const Reservation& subject = schedule.at(system, slot);
+    return FindOverlaps(schedule, system, slot, subject, CountToCompare(subject, schedule.now),
+                        PartyOf(schedule, system, slot));
+}
+
+std::vector<OverlapFinding> CheckOverlapOfNew(const Schedule& schedule, int system, const Reservation& candidate)
+{
+    const OverlapParty party{system, 0, schedule.system(system).systemName, candidate.comment};
+    return FindOverlaps(schedule, system, 0, candidate, candidate.remaining, party);
 }
 
 } // namespace quillan

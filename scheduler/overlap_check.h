@@ -7,6 +7,7 @@
 namespace quillan {
 
 class Schedule;
+struct Reservation;
 
 enum class OverlapKind
 {
@@ -39,5 +40,8 @@ struct OverlapFinding
 // reservation of its system or of a system sharing a group with it, systems and slots in
 // ascending order, and returns the ones that overlap. Changes nothing.
 std::vector<OverlapFinding> CheckOverlap(const Schedule& schedule, int system, int slot);
+// The same walk for a reservation that is not in the tables yet and would join `system`; its
+// remaining count is the number of occurrences compared. The findings name it as slot 0.
+std::vector<OverlapFinding> CheckOverlapOfNew(const Schedule& schedule, int system, const Reservation& candidate);
 
 } // namespace quillan

@@ -107,7 +107,7 @@ void Session::start(MacroRunner& runner)
     stopTimers();
     loadDataFiles();
     SchedulerHost& host = *this;
-    m_scheduler = std::make_unique<Scheduler>(*m_schedule, m_clock, runner, host, *m_history, nullptr);
+    m_scheduler = std::make_unique<Scheduler>(*m_schedule, m_clock, runner, host, *m_history, m_mail);
     startTimers();
     m_tiCheckFreeSpace->start();
 }

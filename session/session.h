@@ -68,6 +68,9 @@ public:
     // The recorder of the running program, which works on recordingSettings(). Attached before
     // start(): the free-space watch and the shutdown reach it.
     void attachRecording(RecordingController& recording) { m_recording = &recording; }
+    // The mail work the scheduler's tick paces. Attached before start(); without it the tick
+    // does no mail work.
+    void attachMail(ScheduledMail& mail) { m_mail = &mail; }
 
     // One pass of the scheduler's tick, as its timer runs it.
     void tick();
@@ -141,6 +144,7 @@ private:
     RecordingSettings m_recordingSettings;
     MailSettings m_mailSettings;
     RecordingController* m_recording = nullptr;
+    ScheduledMail* m_mail = nullptr;
     QTimer* m_tiCheckPgm = nullptr;
     QTimer* m_tiTokei = nullptr;
     QTimer* m_tiCheckFreeSpace = nullptr;

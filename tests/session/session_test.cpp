@@ -220,6 +220,38 @@ TEST_F(SessionTest, StopWhileIdleFinishesAtOnce)
     EXPECT_EQ(finished.count(), 1);
 }
 
+// Counts what the tick asks of the mail work; polls every second it may.
+class CountingMail final : public ScheduledMail
+{
+public:
+    bool sendPendingMail() override
+    {
+        ++sends;
+        return true;
+    }
+    bool pollEnabled() const override { return true; }
+    int pollIntervalSeconds() const override { return 0; }
+    bool pollAllowedNow() const override { return true; }
+    void pollMailbox() override { ++polls; }
+
+    int sends = 0;
+    int polls = 0;
+};
+
+TEST_F(SessionTest, AttachedMailWorkIsPacedByTheTick)
+{
+    CountingMail mail;
+    session.attachMail(mail);
+    ASSERT_EQ(session.open(), std::nullopt);
+    session.start(runner);
+    for (std::int64_t second = 20240106210000; second < 20240106210004; ++second) {
+        tickAt(second);
+    }
+    // The first second only counts; each poll after it follows a send of what is pending.
+    EXPECT_EQ(mail.polls, 2);
+    EXPECT_EQ(mail.sends, 2);
+}
+
 // While it lives, files of this process cannot grow past a few bytes: writes fail as on a full disk.
 class FullDisk
 {

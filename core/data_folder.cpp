@@ -90,7 +90,7 @@ std::optional<QByteArray> DataFolder::read(const QString& name) const
     return bytes;
 }
 
-bool DataFolder::write(const QString& name, const QByteArray& bytes)
+bool DataFolder::write(const QString& name, const QByteArray& bytes, FileAccess access)
 {
     if (!IsBareFileName(name)) {
         return false;
@@ -100,7 +100,7 @@ bool DataFolder::write(const QString& name, const QByteArray& bytes)
         qCWarning(lcFiles) << "Not writing" << spelling << "in" << m_path << "because it could not be read";
         return false;
     }
-    return WriteWholeFile(QDir(m_path).filePath(spelling), bytes);
+    return WriteWholeFile(QDir(m_path).filePath(spelling), bytes, access);
 }
 
 bool DataFolder::remove(const QString& name)

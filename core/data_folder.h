@@ -1,5 +1,7 @@
 #pragma once
 
+#include "whole_file_writer.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QString>
@@ -33,7 +35,7 @@ public:
     // Replaces the file whole: the new content appears at once or not at all, so a failed
     // write leaves the old file. An existing file keeps the spelling it already has.
     // Refused for a file that exists but cannot be read.
-    bool write(const QString& name, const QByteArray& bytes);
+    bool write(const QString& name, const QByteArray& bytes, FileAccess access = FileAccess::AsBefore);
     // True when a file of that name was removed; every spelling of the name goes. Refused,
     // removing nothing, when any spelling exists but cannot be read.
     bool remove(const QString& name);

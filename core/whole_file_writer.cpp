@@ -61,12 +61,20 @@ void SyncFolder(const QString& folder)
 #endif
 }
 
+const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+bool OpenNew(QFile& file, FileAccess access)
+{
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered;
+    return access == FileAccess::OwnerOnly ? file.open(mode, kOwnerOnly) : file.open(mode);
+}
+
 // Opens a temporary file of a name nobody has yet, beside the target.
-bool CreateTemporaryFile(QFile& file, const QFileInfo& target)
+bool CreateTemporaryFile(QFile& file, const QFileInfo& target, FileAccess access)
 {
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         file.setFileName(target.dir().filePath(kTemporaryPrefix + RandomTag() + u'.' + target.fileName()));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        if (OpenNew(file, access)) {
             return true;
         }
         if (!QFileInfo::exists(file.fileName())) {
@@ -77,9 +85,9 @@ bool CreateTemporaryFile(QFile& file, const QFileInfo& target)
     return false;
 }
 
-bool FillAndSync(QFile& file, const QFileInfo& target, const QByteArray& bytes)
+bool FillAndSync(QFile& file, const QFileInfo& target, const QByteArray& bytes, FileAccess access)
 {
-    if (target.exists() && !file.setPermissions(target.permissions())) {
+    if (access == FileAccess::AsBefore && target.exists() && !file.setPermissions(target.permissions())) {
         qCWarning(lcFiles) << "Cannot give" << file.fileName() << "the permissions of" << target.filePath();
         return false;
     }
@@ -93,16 +101,16 @@ bool FillAndSync(QFile& file, const QFileInfo& target, const QByteArray& bytes)
 
 } // namespace
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes)
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, FileAccess access)
 {
     // A link is followed, so the file it points to is replaced and the link stays.
     const QFileInfo named(path);
     const QFileInfo target(named.isSymLink() && named.exists() ? named.canonicalFilePath() : path);
     QFile temporary;
-    if (!CreateTemporaryFile(temporary, target)) {
+    if (!CreateTemporaryFile(temporary, target, access)) {
         return false;
     }
-    if (!FillAndSync(temporary, target, bytes)) {
+    if (!FillAndSync(temporary, target, bytes, access)) {
         temporary.remove();
         return false;
     }

@@ -26,6 +26,24 @@ TEST(WholeFileWriterTest, AnExistingFileKeepsItsPermissions)
     EXPECT_EQ(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
 }
 
+TEST(WholeFileWriterTest, OwnerOnlyTakesEveryoneElsesAccessAway)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    for (const bool existed : {false, true}) {
+        TempDataFolder temp;
+        const QString path = temp.filePath(QStringLiteral("Mail.DAT"));
+        if (existed) {
+            temp.write(QStringLiteral("Mail.DAT"), QByteArray("old"));
+            ASSERT_TRUE(QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                        QFileDevice::WriteOther));
+        }
+        ASSERT_TRUE(WriteWholeFile(path, QByteArray("secret"), FileAccess::OwnerOnly));
+        EXPECT_EQ(temp.read(QStringLiteral("Mail.DAT")), QByteArray("secret"));
+        EXPECT_EQ(QFileInfo(path).permissions() & ~userBits, ownerOnly) << existed;
+    }
+}
+
 TEST(WholeFileWriterTest, ALinkIsFollowedAndStaysALink)
 {
     TempDataFolder temp;

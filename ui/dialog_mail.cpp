@@ -4,6 +4,8 @@
 #include "mail_test.h"
 
 #include "core/prompter.h"
+#include "mail/mail_settings_file.h"
+#include "session/session.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -179,6 +181,18 @@ void Dialog_mail::runMailTest()
     for (QPushButton* button : {m_ok, m_cancel, m_mailTest}) {
         button->setEnabled(true);
     }
+}
+
+void OpenMailSettings(Session& session, MailSettings& live, MailTest& test, Prompter& prompter)
+{
+    Dialog_mail dialog(LoadMailSettings(session.folder()), test, prompter);
+    dialog.attachSession(session);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    live = dialog.settings();
+    // A failed write is logged where it happens; the settings apply for this run anyway.
+    static_cast<void>(SaveMailSettings(live, session.folder()));
 }
 
 } // namespace quillan

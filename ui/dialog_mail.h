@@ -15,6 +15,7 @@ namespace quillan {
 class DigitField;
 class MailTest;
 class Prompter;
+class Session;
 
 // The mail settings: servers, account, addresses, the reservation password and when the
 // mailbox is polled. "OK" checks the numbers and hands the settings back; the mail test tries
@@ -58,5 +59,10 @@ private:
     QPushButton* m_mailTest = nullptr;
     QLabel* m_laMsg = nullptr;
 };
+
+// Opens the mail settings as Mail.DAT holds them; when confirmed they replace `live` at once
+// and are written back (a failed write is only logged). The scheduler is
+// paused while the dialog is open.
+void OpenMailSettings(Session& session, MailSettings& live, MailTest& test, Prompter& prompter);
 
 } // namespace quillan

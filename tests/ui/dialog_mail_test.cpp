@@ -4,16 +4,21 @@
 #include "ui/digit_field.h"
 #include "ui/mail_test.h"
 
+#include "mail/mail_settings_file.h"
+
+#include "started_session.h"
 #include "support/fake_clock.h"
 #include "support/scripted_mail_library.h"
 #include "support/scripted_prompter.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -236,6 +241,111 @@ TEST_F(DialogMailTest, TheMailTestUsesTheTypedValuesWithItsButtonsDisabledAndSho
         EXPECT_TRUE(child<QPushButton>(name)->isEnabled()) << name;
     }
     EXPECT_TRUE(m_dialog.isVisible());
+}
+
+// Every log line written while the dialog is open, so a test can look for the password in them.
+QStringList g_logLines;
+
+void CollectLogLine(QtMsgType, const QMessageLogContext&, const QString& line)
+{
+    g_logLines.append(line);
+}
+
+class OpenMailSettingsTest : public testing::Test, public test::StartedSession
+{
+protected:
+    OpenMailSettingsTest() : StartedSession(TimeCode{20240131213005})
+    {
+        EXPECT_TRUE(SaveMailSettings(Shown(), folder));
+        m_live.pop3Server = QStringLiteral("before");
+    }
+
+    // Opens the dialog and lets `drive` act on it once it shows.
+    void openAndDrive(const std::function<void(Dialog_mail&)>& drive)
+    {
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<Dialog_mail*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            driven = true;
+            EXPECT_FALSE(session.timersRunning());
+            drive(*dialog);
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        g_logLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(CollectLogLine);
+        OpenMailSettings(session, m_live, m_test, prompter);
+        qInstallMessageHandler(previous);
+        EXPECT_TRUE(driven);
+        EXPECT_TRUE(session.timersRunning());
+    }
+
+    static void setText(Dialog_mail& dialog, const char* name, const QString& text)
+    {
+        dialog.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);
+    }
+    static void click(Dialog_mail& dialog, const char* name)
+    {
+        dialog.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    }
+
+    test::ScriptedMailLibrary m_library;
+    MailTest m_test{m_library, prompter, clock, [](int) {}, home.path()};
+    MailSettings m_live;
+};
+
+TEST_F(OpenMailSettingsTest, ShowsMailDatAndOnOkAppliesAndWritesItOwnerOnly)
+{
+    openAndDrive([](Dialog_mail& dialog) {
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("textPOP3_Server"))->text(),
+                  QStringLiteral("pop.example.jp"));
+        setText(dialog, "textMail_Pass", QStringLiteral("n3w-secret"));
+        setText(dialog, "txt_StartTime", QStringLiteral("7"));
+        setText(dialog, "textMail_interval", QStringLiteral("012"));
+        click(dialog, "OKButton");
+    });
+    EXPECT_EQ(m_live.pop3Server, QStringLiteral("pop.example.jp"));
+    EXPECT_EQ(m_live.mailPassword, QStringLiteral("n3w-secret"));
+    EXPECT_EQ(m_live.checkStartHour, QStringLiteral("07"));
+    EXPECT_EQ(m_live.mailIntervalSeconds, 720);
+    const MailSettings stored = LoadMailSettings(folder);
+    EXPECT_EQ(stored.mailPassword, QStringLiteral("n3w-secret"));
+    EXPECT_EQ(stored.checkStartHour, QStringLiteral("07"));
+    EXPECT_EQ(stored.mailIntervalSeconds, 720);
+    EXPECT_EQ(QFile::permissions(home.filePath(QStringLiteral("Mail.DAT"))),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    for (const QString& line : g_logLines) {
+        EXPECT_FALSE(line.contains(QStringLiteral("n3w-secret"))) << line.toStdString();
+    }
+}
+
+TEST_F(OpenMailSettingsTest, ARefusedOrCancelledDialogChangesNothing)
+{
+    const QByteArray before = home.read(QStringLiteral("Mail.DAT"));
+    openAndDrive([](Dialog_mail& dialog) {
+        setText(dialog, "textMail_interval", QStringLiteral("000"));
+        setText(dialog, "textPOP3_Server", QStringLiteral("pop.other.jp"));
+        click(dialog, "OKButton");
+        EXPECT_TRUE(dialog.isVisible());
+        click(dialog, "CancelButton");
+    });
+    EXPECT_EQ(m_live.pop3Server, QStringLiteral("before"));
+    EXPECT_EQ(home.read(QStringLiteral("Mail.DAT")), before);
+    ASSERT_EQ(prompter.prompts().size(), 1U);
+    EXPECT_EQ(prompter.prompts()[0].text, QStringLiteral("メール受信間隔は１分以上です。"));
+}
+
+TEST_F(OpenMailSettingsTest, TheMailTestNeverLogsThePassword)
+{
+    m_library.queueStat(QStringList{QStringLiteral("+OK"), QStringLiteral("0 0")});
+    openAndDrive([](Dialog_mail& dialog) { click(dialog, "CoMailTest"); });
+    ASSERT_EQ(prompter.prompts().size(), 1U);
+    EXPECT_EQ(prompter.prompts()[0].text, QStringLiteral("+OK\r\nメールがありません"));
+    for (const QString& line : g_logLines) {
+        EXPECT_FALSE(line.contains(QStringLiteral("s3cret"))) << line.toStdString();
+    }
 }
 
 } // namespace

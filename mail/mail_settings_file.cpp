@@ -95,12 +95,14 @@ QString HourOrDefault(const QString& text, const QString& fallback)
     return QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
 }
 
+// The text itself stays out of the log: in a file whose lines have shifted it may be the password.
 void RepairHour(QString& hour, const QString& fallback, const char* which, bool fileHeldIt)
 {
     const QString repaired = HourOrDefault(hour, fallback);
     if (fileHeldIt && repaired != hour) {
-        qCWarning(lcFiles).noquote() << QStringLiteral("%1: the %2 \"%3\" is not an hour from 0 to 23; \"%4\" taken")
-                                            .arg(kMailFile, QLatin1String(which), hour, repaired);
+        qCWarning(lcFiles).noquote() << QStringLiteral(
+                                            "%1: the %2 is not an hour from 0 to 23 as two digits; \"%3\" taken")
+                                            .arg(kMailFile, QLatin1String(which), repaired);
     }
     hour = repaired;
 }

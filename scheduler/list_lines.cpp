@@ -109,6 +109,11 @@ QString RenderDate(TimeCode t)
     return DateText(t);
 }
 
+QString RenderTime(TimeCode t)
+{
+    return TimeText(t);
+}
+
 QString RenderTimesLine(const Reservation& r)
 {
     return TimeText(r.startTime) + QStringLiteral("  ") + TimeText(r.endTime) + QStringLiteral("  ") +
@@ -126,14 +131,19 @@ QStringList RenderSystemList(const Schedule& schedule)
 
 void AppendHistory(Schedule& schedule, const QString& tag, bool mainWindowShown)
 {
+    const TimeCode now = schedule.now;
+    const QString text = mainWindowShown ? HistoryText(schedule) : QStringLiteral("送信テスト");
+    PushHistoryLine(schedule, tag + u' ' + DateText(now) + u' ' + WeekdayChar(WeekdayOf(now.date())) + u' ' +
+                                  TimeText(now) + QStringLiteral("  ") + QString::number(CurrentChannel(schedule)) +
+                                  QStringLiteral("  ") + text);
+}
+
+void PushHistoryLine(Schedule& schedule, QString line)
+{
     std::vector<QString>& lines = schedule.historyLines;
     lines.resize(kHistoryLineCount);
     std::move_backward(lines.begin(), lines.end() - 1, lines.end());
-
-    const TimeCode now = schedule.now;
-    const QString text = mainWindowShown ? HistoryText(schedule) : QStringLiteral("送信テスト");
-    lines.front() = tag + u' ' + DateText(now) + u' ' + WeekdayChar(WeekdayOf(now.date())) + u' ' + TimeText(now) +
-                    QStringLiteral("  ") + QString::number(CurrentChannel(schedule)) + QStringLiteral("  ") + text;
+    lines.front() = std::move(line);
 }
 
 } // namespace quillan

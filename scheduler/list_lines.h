@@ -20,6 +20,8 @@ inline constexpr QStringView kSystemListHeader = u"No  システム             
 QStringList RenderReservationList(const Schedule& schedule, int system);
 // The start date as YY-MM-DD.
 QString RenderDate(TimeCode t);
+// The time as eight columns: " 9:05:30", and " 9:05   " for a whole minute.
+QString RenderTime(TimeCode t);
 // The skip dialog's shorter line of one reservation: times, channel, count, mark and comment.
 QString RenderTimesLine(const Reservation& r);
 // One line per system 0..systemMax.
@@ -27,5 +29,7 @@ QStringList RenderSystemList(const Schedule& schedule);
 // Pushes the oldest history line out and writes a new line 0 describing the current
 // reservation at `now`. A hidden main window writes a fixed text instead of the comment.
 void AppendHistory(Schedule& schedule, const QString& tag, bool mainWindowShown);
+// Pushes the oldest history line out and makes the given line the newest.
+void PushHistoryLine(Schedule& schedule, QString line);
 
 } // namespace quillan

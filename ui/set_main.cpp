@@ -16,6 +16,8 @@ SetMain::SetMain(SettingsMenuActions actions, QWidget* parent)
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("TabSettings"));
+    // Every page's caption in view at once.
+    m_pages->setUsesScrollButtons(false);
     const auto page = [this](const QString& caption) {
         auto* widget = new QWidget(m_pages);
         new QVBoxLayout(widget);

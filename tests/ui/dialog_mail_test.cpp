@@ -6,6 +6,7 @@
 
 #include "mail/mail_settings_file.h"
 
+#include "sample_mail_settings.h"
 #include "started_session.h"
 #include "support/fake_clock.h"
 #include "support/scripted_mail_library.h"
@@ -24,24 +25,6 @@
 
 namespace quillan {
 namespace {
-
-MailSettings Shown()
-{
-    MailSettings shown;
-    shown.pop3Server = QStringLiteral("pop.example.jp");
-    shown.smtpServer = QStringLiteral("smtp.example.jp");
-    shown.mailUserId = QStringLiteral("taro");
-    shown.mailPassword = QStringLiteral("s3cret");
-    shown.mailAddress = QStringLiteral("timer@example.jp");
-    shown.reservationPassword = QStringLiteral("yoyaku");
-    shown.forwardAddress = QStringLiteral("me@example.jp");
-    shown.mailEnabled = 1;
-    shown.mailIntervalSeconds = 300;
-    shown.checkStartHour = QStringLiteral("22");
-    shown.checkEndHour = QStringLiteral("06");
-    shown.skipWhileRecording = 0;
-    return shown;
-}
 
 class DialogMailTest : public testing::Test
 {
@@ -73,7 +56,7 @@ protected:
     test::ScriptedPrompter m_prompter;
     test::FakeClock m_clock{TimeCode{20240131213005}};
     MailTest m_test{m_library, m_prompter, m_clock, [](int) {}, QStringLiteral("/nonexistent")};
-    Dialog_mail m_dialog{Shown(), m_test, m_prompter};
+    Dialog_mail m_dialog{test::SampleMailSettings(), m_test, m_prompter};
 };
 
 TEST_F(DialogMailTest, ShowsTheSettingsWithTheIntervalInMinutesAndTheMessageEmpty)
@@ -180,7 +163,7 @@ TEST_F(DialogMailTest, OkStoresTheTextsTrimmedAndTheBoxesAsNumbers)
     child<QCheckBox>("Check_Mail_If_Recording")->setChecked(true);
     child<QPushButton>("OKButton")->click();
 
-    MailSettings expected = Shown();
+    MailSettings expected = test::SampleMailSettings();
     expected.pop3Server = QStringLiteral("pop.other.jp");
     expected.mailPassword = QStringLiteral("new pass");
     expected.forwardAddress.clear();
@@ -256,7 +239,7 @@ class OpenMailSettingsTest : public testing::Test, public test::StartedSession
 protected:
     OpenMailSettingsTest() : StartedSession(TimeCode{20240131213005})
     {
-        EXPECT_TRUE(SaveMailSettings(Shown(), folder));
+        EXPECT_TRUE(SaveMailSettings(test::SampleMailSettings(), folder));
         m_live.pop3Server = QStringLiteral("before");
     }
 

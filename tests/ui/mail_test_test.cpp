@@ -1,6 +1,7 @@
 // The mail settings dialog's mail test against a scripted mail library.
 #include "ui/mail_test.h"
 
+#include "sample_mail_settings.h"
 #include "support/fake_clock.h"
 #include "support/scripted_mail_library.h"
 #include "support/scripted_prompter.h"
@@ -18,19 +19,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kHeaders = QStringLiteral("subject:from:reply-to:date:");
-
-MailSettings Typed()
-{
-    MailSettings typed;
-    typed.pop3Server = QStringLiteral("pop.test");
-    typed.smtpServer = QStringLiteral("smtp.test");
-    typed.mailUserId = QStringLiteral("taro");
-    typed.mailPassword = QStringLiteral("s3cret");
-    typed.mailAddress = QStringLiteral("timer@home.test");
-    typed.reservationPassword = QStringLiteral("yoyaku");
-    typed.forwardAddress = QStringLiteral("me@phone.test");
-    return typed;
-}
 
 QStringList Mail(const QString& subject, const QString& replyTo = QStringLiteral("reply-to:"))
 {
@@ -55,7 +43,7 @@ protected:
         m_library.queueRead(read);
     }
 
-    void run(const MailSettings& typed = Typed())
+    void run(const MailSettings& typed = test::SampleMailSettings())
     {
         m_test.run(typed, [this](const QString& status) { m_statuses.append(status); });
     }
@@ -148,9 +136,10 @@ TEST_F(MailTestTest, AReservationMailIsAnsweredToItsFromAddress)
     run();
 
     EXPECT_EQ(m_library.calls(),
-              (QStringList{QStringLiteral("RcvMail pop.test taro STAT"), QStringLiteral("RcvMail pop.test taro SAVD 1"),
+              (QStringList{QStringLiteral("RcvMail pop.example.jp taro STAT"),
+                           QStringLiteral("RcvMail pop.example.jp taro SAVD 1"),
                            QStringLiteral("ReadMail ") + m_savedFile + u' ' + kHeaders,
-                           QStringLiteral("SendMail smtp.test taro@example.jp timer@home.test 受信応答")}));
+                           QStringLiteral("SendMail smtp.example.jp taro@example.jp timer@example.jp 受信応答")}));
     // Sent after two waits of five seconds.
     EXPECT_EQ(m_library.sentBodies(), QStringList{QStringLiteral("こんにちは。\r\nさようなら\r\n21:30:15")});
     EXPECT_EQ(m_waits, (std::vector<int>{5, 5}));
@@ -170,7 +159,7 @@ TEST_F(MailTestTest, AReplyToHeaderIsPreferredAndAListThereIsNeverAnswered)
     m_library.queueSend(QString());
     run();
     EXPECT_EQ(m_library.calls().constLast(),
-              QStringLiteral("SendMail smtp.test desk@example.jp timer@home.test 受信応答"));
+              QStringLiteral("SendMail smtp.example.jp desk@example.jp timer@example.jp 受信応答"));
 
     m_prompter = {};
     queueOneMail(Mail(QStringLiteral(" yoyaku"), QStringLiteral("reply-to: a@example.jp, b@example.jp")));
@@ -188,22 +177,22 @@ TEST_F(MailTestTest, AnotherSubjectIsForwardedWithItsHeadersAsBody)
     run();
 
     EXPECT_EQ(m_library.calls().constLast(),
-              QStringLiteral("SendMail smtp.test me@phone.test timer@home.test FW: YOYAKU"));
+              QStringLiteral("SendMail smtp.example.jp me@example.jp timer@example.jp FW: YOYAKU"));
     EXPECT_EQ(m_library.sentBodies(),
               QStringList{QStringLiteral("from: Taro <taro@example.jp>\r\nreply-to:\r\ndate: Wed, 31 Jan 2024 21:29:00 "
                                          "+0900\r\nline 1\r\nline 2\r\n")});
     const QStringList texts = shown();
     ASSERT_EQ(texts.size(), 6);
     EXPECT_EQ(texts.mid(3), (QStringList{QStringLiteral("予約パスワードが一致しないメールを転送します。"),
-                                         QStringLiteral("転送先は me@phone.test です。"),
-                                         QStringLiteral("me@phone.testに転送メールを送りました｡")}));
+                                         QStringLiteral("転送先は me@example.jp です。"),
+                                         QStringLiteral("me@example.jpに転送メールを送りました｡")}));
     EXPECT_FALSE(QFile::exists(m_savedFile));
 }
 
 TEST_F(MailTestTest, WithoutAForwardingAddressNothingIsSent)
 {
     queueOneMail(Mail(QStringLiteral(" Meeting")));
-    MailSettings typed = Typed();
+    MailSettings typed = test::SampleMailSettings();
     typed.forwardAddress.clear();
     run(typed);
     EXPECT_TRUE(m_library.sentBodies().isEmpty());
@@ -251,7 +240,7 @@ TEST_F(MailTestTest, ASendThatSucceedsOnARetryEndsWithTheSuccess)
     m_library.queueSend(QString());
     run();
     EXPECT_EQ(m_statuses, (QStringList{QStringLiteral("送信リトライ中\r\n421 busy\r\n1"), QString()}));
-    EXPECT_EQ(shown().constLast(), QStringLiteral("me@phone.testに転送メールを送りました｡"));
+    EXPECT_EQ(shown().constLast(), QStringLiteral("me@example.jpに転送メールを送りました｡"));
 }
 
 } // namespace

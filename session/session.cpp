@@ -10,6 +10,7 @@
 #include "device/macro_files.h"
 #include "device/macro_store.h"
 #include "device/name_files.h"
+#include "mail/mail_settings_file.h"
 #include "recording/recording_controller.h"
 #include "recording/recording_option_files.h"
 #include "scheduler/history_log.h"
@@ -122,6 +123,7 @@ void Session::loadDataFiles()
     LoadMacros(*m_macros, m_folder);
     LoadSignalNames(*m_macros, m_folder);
     LoadRecordingOptionFiles(m_recordingSettings, m_folder);
+    m_mailSettings = LoadMailSettings(m_folder);
     tellUnreadableFiles();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/schedule_files.h"
+#include "mail/mail_settings.h"
 #include "recording/recording_settings.h"
 #include "scheduler/scheduler_host.h"
 
@@ -61,6 +62,8 @@ public:
     HistoryLog& history() { return *m_history; }
     // Filled from the option files by start().
     RecordingSettings& recordingSettings() { return m_recordingSettings; }
+    // Filled from Mail.DAT by start(); the mail settings dialog replaces it.
+    MailSettings& mailSettings() { return m_mailSettings; }
 
     // The recorder of the running program, which works on recordingSettings(). Attached before
     // start(): the free-space watch and the shutdown reach it.
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<HistoryLog> m_history;
     std::unique_ptr<Scheduler> m_scheduler;
     RecordingSettings m_recordingSettings;
+    MailSettings m_mailSettings;
     RecordingController* m_recording = nullptr;
     QTimer* m_tiCheckPgm = nullptr;
     QTimer* m_tiTokei = nullptr;

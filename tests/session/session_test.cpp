@@ -179,6 +179,22 @@ TEST_F(SessionTest, UnreadableFileIsNamedAtStartUpAndNeverWrittenOver)
     EXPECT_TRUE(DecodeSjis(home.read(QStringLiteral("PGM0.DAT"))).contains(QStringLiteral("ニュース")));
 }
 
+TEST_F(SessionTest, MailSettingsAreReadAtStartUp)
+{
+    home.write(QStringLiteral("Mail.DAT"), "\"pop.test\"\r\n\"smtp.test\"\r\n\"taro\"\r\n\"secret\"\r\n"
+                                           "\"timer@example.test\"\r\n\"yoyaku\"\r\n\"\"\r\n1\r\n1500\r\n\"22\"\r\n"
+                                           "\"06\"\r\n0\r\n");
+    ASSERT_EQ(session.open(), std::nullopt);
+    EXPECT_TRUE(session.mailSettings().pop3Server.isEmpty());
+    session.start(runner);
+    EXPECT_EQ(session.mailSettings().pop3Server, QStringLiteral("pop.test"));
+    EXPECT_EQ(session.mailSettings().mailPassword, QStringLiteral("secret"));
+    EXPECT_EQ(session.mailSettings().mailEnabled, 1);
+    EXPECT_EQ(session.mailSettings().mailIntervalSeconds, 3600);
+    EXPECT_EQ(session.mailSettings().checkStartHour, QStringLiteral("22"));
+    session.shutDown();
+}
+
 TEST_F(SessionTest, StopDuringStartUpWritesNothing)
 {
     // A stop while the splash or the unit's windows are open: nothing was loaded, so the empty

@@ -183,16 +183,16 @@ void Dialog_mail::runMailTest()
     }
 }
 
-void OpenMailSettings(Session& session, MailSettings& live, MailTest& test, Prompter& prompter)
+void OpenMailSettings(Session& session, MailTest& test, Prompter& prompter)
 {
     Dialog_mail dialog(LoadMailSettings(session.folder()), test, prompter);
     dialog.attachSession(session);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    live = dialog.settings();
+    session.mailSettings() = dialog.settings();
     // A failed write is logged where it happens; the settings apply for this run anyway.
-    static_cast<void>(SaveMailSettings(live, session.folder()));
+    static_cast<void>(SaveMailSettings(session.mailSettings(), session.folder()));
 }
 
 } // namespace quillan

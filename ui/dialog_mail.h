@@ -60,9 +60,9 @@ private:
     QLabel* m_laMsg = nullptr;
 };
 
-// Opens the mail settings as Mail.DAT holds them; when confirmed they replace `live` at once
-// and are written back (a failed write is only logged). The scheduler is
-// paused while the dialog is open.
-void OpenMailSettings(Session& session, MailSettings& live, MailTest& test, Prompter& prompter);
+// Opens the mail settings as Mail.DAT holds them; when confirmed they replace the session's at
+// once and are written back (a failed write is only logged). The scheduler is paused while the
+// dialog is open.
+void OpenMailSettings(Session& session, MailTest& test, Prompter& prompter);
 
 } // namespace quillan

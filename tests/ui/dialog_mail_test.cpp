@@ -239,8 +239,8 @@ class OpenMailSettingsTest : public testing::Test, public test::StartedSession
 protected:
     OpenMailSettingsTest() : StartedSession(TimeCode{20240131213005})
     {
+        // Written after the session read the folder: the session's settings are still empty.
         EXPECT_TRUE(SaveMailSettings(test::SampleMailSettings(), folder));
-        m_live.pop3Server = QStringLiteral("before");
     }
 
     // Opens the dialog and lets `drive` act on it once it shows.
@@ -259,7 +259,7 @@ protected:
         });
         g_logLines.clear();
         const QtMessageHandler previous = qInstallMessageHandler(CollectLogLine);
-        OpenMailSettings(session, m_live, m_test, prompter);
+        OpenMailSettings(session, m_test, prompter);
         qInstallMessageHandler(previous);
         EXPECT_TRUE(driven);
         EXPECT_TRUE(session.timersRunning());
@@ -276,7 +276,6 @@ protected:
 
     test::ScriptedMailLibrary m_library;
     MailTest m_test{m_library, prompter, clock, [](int) {}, home.path()};
-    MailSettings m_live;
 };
 
 TEST_F(OpenMailSettingsTest, ShowsMailDatAndOnOkAppliesAndWritesItOwnerOnly)
@@ -289,10 +288,10 @@ TEST_F(OpenMailSettingsTest, ShowsMailDatAndOnOkAppliesAndWritesItOwnerOnly)
         setText(dialog, "textMail_interval", QStringLiteral("012"));
         click(dialog, "OKButton");
     });
-    EXPECT_EQ(m_live.pop3Server, QStringLiteral("pop.example.jp"));
-    EXPECT_EQ(m_live.mailPassword, QStringLiteral("n3w-secret"));
-    EXPECT_EQ(m_live.checkStartHour, QStringLiteral("07"));
-    EXPECT_EQ(m_live.mailIntervalSeconds, 720);
+    EXPECT_EQ(session.mailSettings().pop3Server, QStringLiteral("pop.example.jp"));
+    EXPECT_EQ(session.mailSettings().mailPassword, QStringLiteral("n3w-secret"));
+    EXPECT_EQ(session.mailSettings().checkStartHour, QStringLiteral("07"));
+    EXPECT_EQ(session.mailSettings().mailIntervalSeconds, 720);
     const MailSettings stored = LoadMailSettings(folder);
     EXPECT_EQ(stored.mailPassword, QStringLiteral("n3w-secret"));
     EXPECT_EQ(stored.checkStartHour, QStringLiteral("07"));
@@ -314,7 +313,7 @@ TEST_F(OpenMailSettingsTest, ARefusedOrCancelledDialogChangesNothing)
         EXPECT_TRUE(dialog.isVisible());
         click(dialog, "CancelButton");
     });
-    EXPECT_EQ(m_live.pop3Server, QStringLiteral("before"));
+    EXPECT_EQ(session.mailSettings().pop3Server, QString());
     EXPECT_EQ(home.read(QStringLiteral("Mail.DAT")), before);
     ASSERT_EQ(prompter.prompts().size(), 1U);
     EXPECT_EQ(prompter.prompts()[0].text, QStringLiteral("メール受信間隔は１分以上です。"));

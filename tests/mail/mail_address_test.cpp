@@ -18,8 +18,8 @@ TEST(MailAddressTest, AcceptsOneWellFormedAddressOnly)
         {"test@localhost", "test@localhost"},
         {"Taro Yamada <taro@example.jp>", "taro@example.jp"},
         {"山田 太郎 <taro@example.jp>", "taro@example.jp"},
-        {"\"Yamada, Taro\" <taro@example.jp>", "taro@example.jp"},
         {"\"taro@example.jp\" <taro@example.jp>", "taro@example.jp"},
+        {"hanako@example.jp <taro@example.jp>", "taro@example.jp"},
         {"<taro@example.jp>", "taro@example.jp"},
         {"", nullptr},
         {"taro", nullptr},
@@ -34,8 +34,10 @@ TEST(MailAddressTest, AcceptsOneWellFormedAddressOnly)
         {"taro@example.jp;hanako@example.jp", nullptr},
         {"taro@example.jp hanako@example.jp", nullptr},
         {"Taro <taro@example.jp>, Hanako <hanako@example.jp>", nullptr},
-        {"hanako@example.jp <taro@example.jp>", nullptr},
         {"Yamada, Taro <taro@example.jp>", nullptr},
+        {"\"Yamada, Taro\" <taro@example.jp>", nullptr},
+        {"\"Ta\"ro\" <taro@example.jp>", nullptr},
+        {"taro@example.jp\t", nullptr},
         {"\"Taro <taro@example.jp>", nullptr},
         {"Taro <taro@example.jp> x", nullptr},
         {"Taro <taro@example.jp", nullptr},
@@ -53,6 +55,27 @@ TEST(MailAddressTest, AcceptsOneWellFormedAddressOnly)
         } else {
             EXPECT_EQ(address.value_or(QStringLiteral("(refused)")), QString::fromUtf8(c.address)) << c.text;
         }
+    }
+}
+
+TEST(MailAddressTest, KeepsTheNameApartFromTheAddress)
+{
+    struct Case
+    {
+        const char* text;
+        const char* name;
+    };
+    const Case kCases[] = {
+        {"\"Taro Yamada\" <taro@example.jp>", "Taro Yamada"},
+        {"  山田 太郎   < taro@example.jp > ", "山田 太郎"},
+        {"taro@example.jp", ""},
+        {"<taro@example.jp>", ""},
+    };
+    for (const Case& c : kCases) {
+        const std::optional<MailAddress> mailbox = ParseMailAddress(QString::fromUtf8(c.text));
+        ASSERT_TRUE(mailbox.has_value()) << c.text;
+        EXPECT_EQ(mailbox->name, QString::fromUtf8(c.name)) << c.text;
+        EXPECT_EQ(mailbox->address, QStringLiteral("taro@example.jp")) << c.text;
     }
 }
 

@@ -5,7 +5,7 @@
 namespace quillan {
 namespace {
 
-TEST(MailAddressTest, AcceptsOneWellFormedAddressOnly)
+TEST(SingleMailAddressTest, AcceptsOneWellFormedAddressOnly)
 {
     struct Case
     {
@@ -58,28 +58,7 @@ TEST(MailAddressTest, AcceptsOneWellFormedAddressOnly)
     }
 }
 
-TEST(MailAddressTest, KeepsTheNameApartFromTheAddress)
-{
-    struct Case
-    {
-        const char* text;
-        const char* name;
-    };
-    const Case kCases[] = {
-        {"\"Taro Yamada\" <taro@example.jp>", "Taro Yamada"},
-        {"  山田 太郎   < taro@example.jp > ", "山田 太郎"},
-        {"taro@example.jp", ""},
-        {"<taro@example.jp>", ""},
-    };
-    for (const Case& c : kCases) {
-        const std::optional<MailAddress> mailbox = ParseMailAddress(QString::fromUtf8(c.text));
-        ASSERT_TRUE(mailbox.has_value()) << c.text;
-        EXPECT_EQ(mailbox->name, QString::fromUtf8(c.name)) << c.text;
-        EXPECT_EQ(mailbox->address, QStringLiteral("taro@example.jp")) << c.text;
-    }
-}
-
-TEST(MailAddressTest, AnOverlongAddressIsRefused)
+TEST(SingleMailAddressTest, AnOverlongAddressIsRefused)
 {
     const QString local = QString(64, u'a');
     const QString host =

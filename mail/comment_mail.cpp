@@ -73,9 +73,14 @@ std::optional<PendingMail> CommentMail(const QString& expandedComment)
                                     << written;
         return std::nullopt;
     }
-    // A line break left alone in the subject would end the subject header early.
+    // A line break left alone in the subject would end the subject header early, and the mail
+    // library refuses any control character there; each becomes a blank.
     QString subject = lines.at(0);
-    subject.replace(u'\r', u' ').replace(u'\n', u' ');
+    for (QChar& c : subject) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            c = u' ';
+        }
+    }
     QString body = lines.mid(2).join(kLineEnd);
     body.replace(QStringLiteral("%title$"), subject);
     return PendingMail{*address, subject, body};

@@ -1,5 +1,7 @@
 #include "mail_address.h"
 
+#include "mail_text.h"
+
 #include <QRegularExpression>
 
 namespace quillan {
@@ -8,56 +10,47 @@ namespace {
 // The longest address a mail server has to accept.
 constexpr qsizetype kLongestAddress = 254;
 
-// A dot-atom local part and a host name of letters, digits and inner hyphens.
-bool IsAddress(const QString& address)
+bool IsBareAddress(const QString& text)
 {
     static const QRegularExpression kPattern(QRegularExpression::anchoredPattern(
         QStringLiteral("[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*"
                        "@[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*")));
-    return address.size() <= kLongestAddress && kPattern.match(address).hasMatch();
-}
-
-bool HasLineBreakOrControl(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 && c != u'\t') {
-            return true;
-        }
-        if (c.unicode() == 0x7f) {
-            return true;
-        }
-    }
-    return false;
+    return text.size() <= kLongestAddress && kPattern.match(text).hasMatch();
 }
 
 } // namespace
 
-std::optional<QString> SingleMailAddress(const QString& text)
+std::optional<MailAddress> ParseMailAddress(const QString& text)
 {
-    if (HasLineBreakOrControl(text)) {
+    if (HasControlCharacter(text)) {
         return std::nullopt;
     }
     const QString trimmed = text.trimmed();
     const qsizetype open = trimmed.indexOf(u'<');
     if (open < 0) {
-        return IsAddress(trimmed) ? std::optional<QString>(trimmed) : std::nullopt;
+        if (!IsBareAddress(trimmed)) {
+            return std::nullopt;
+        }
+        return MailAddress{{}, trimmed};
     }
-    // One name and one bracketed address, ending the text; the name holds no second address.
-    if (!trimmed.endsWith(u'>') || trimmed.indexOf(u'<', open + 1) >= 0 || trimmed.count(u'>') != 1) {
+    if (!trimmed.endsWith(u'>') || trimmed.indexOf(u'<', open + 1) >= 0) {
         return std::nullopt;
     }
-    // A quoted name may hold anything but a quote; outside quotes, nothing that starts a second address.
-    QString name = trimmed.left(open);
-    if (name.count(u'"') % 2 != 0) {
+    const QString address = trimmed.mid(open + 1, trimmed.size() - open - 2).trimmed();
+    QString name = trimmed.left(open).trimmed();
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"')) {
+        name = name.mid(1, name.size() - 2);
+    }
+    if (!IsBareAddress(address) || name.contains(u'>') || name.contains(u'"') || name.contains(u',')) {
         return std::nullopt;
     }
-    static const QRegularExpression kQuoted(QStringLiteral("\"[^\"]*\""));
-    name.remove(kQuoted);
-    if (name.contains(u'@') || name.contains(u',') || name.contains(u';') || name.contains(u':')) {
-        return std::nullopt;
-    }
-    const QString address = trimmed.mid(open + 1, trimmed.size() - open - 2);
-    return IsAddress(address) ? std::optional<QString>(address) : std::nullopt;
+    return MailAddress{name, address};
+}
+
+std::optional<QString> SingleMailAddress(const QString& text)
+{
+    const std::optional<MailAddress> mailbox = ParseMailAddress(text);
+    return mailbox ? std::optional<QString>(mailbox->address) : std::nullopt;
 }
 
 } // namespace quillan

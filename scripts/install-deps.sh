@@ -10,6 +10,7 @@ run_packages=(
     libsndfile1-dev
     sox libsox-fmt-all lame ffmpeg
     fonts-ipafont-gothic
+    libcurl4-openssl-dev libvmime-dev
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -17,6 +18,7 @@ test_packages=(
     xdotool openbox trayer bc desktop-file-utils imagemagick
     clang libclang-rt-14-dev
     pulseaudio pulseaudio-utils espeak-ng
+    dovecot-core dovecot-pop3d dovecot-lmtpd postfix openssl
 )
 
 wanted=("${run_packages[@]}")
@@ -40,5 +42,9 @@ if [[ $(id -u) -ne 0 ]]; then
     sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+# Postfix asks how to configure itself when installed; the tests run private instances only.
+if [[ " ${missing[*]} " == *" postfix "* ]]; then
+    echo "postfix postfix/main_mailer_type select No configuration" | "${sudo_cmd[@]}" debconf-set-selections
+fi
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -72,6 +72,7 @@ TEST(CommentMailTest, TheSecondLineDecidesWhetherAndWhereToMail)
         {"録画\r\nmailto:Taro <me@example.test>\r\nx", "me@example.test", "録画", "x"},
         {"\r\nmailto:me@example.test\r\nx", "me@example.test", "", "x"},
         {"a\nBcc: all@example.test\r\nmailto:me@example.test", "me@example.test", "a Bcc: all@example.test", ""},
+        {"a\rb\tc\x7f\r\nmailto:me@example.test\r\n\tbody", "me@example.test", "a b c ", "\tbody"},
         {"mailto:me@example.test\r\n録画", nullptr, nullptr, nullptr},
         {"録画", nullptr, nullptr, nullptr},
         {"録画\nmailto:me@example.test", nullptr, nullptr, nullptr},

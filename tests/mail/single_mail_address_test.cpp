@@ -5,7 +5,7 @@
 namespace quillan {
 namespace {
 
-TEST(MailAddressTest, AcceptsOneWellFormedAddressOnly)
+TEST(SingleMailAddressTest, AcceptsOneWellFormedAddressOnly)
 {
     struct Case
     {
@@ -18,8 +18,8 @@ TEST(MailAddressTest, AcceptsOneWellFormedAddressOnly)
         {"test@localhost", "test@localhost"},
         {"Taro Yamada <taro@example.jp>", "taro@example.jp"},
         {"山田 太郎 <taro@example.jp>", "taro@example.jp"},
-        {"\"Yamada, Taro\" <taro@example.jp>", "taro@example.jp"},
         {"\"taro@example.jp\" <taro@example.jp>", "taro@example.jp"},
+        {"hanako@example.jp <taro@example.jp>", "taro@example.jp"},
         {"<taro@example.jp>", "taro@example.jp"},
         {"", nullptr},
         {"taro", nullptr},
@@ -34,8 +34,10 @@ TEST(MailAddressTest, AcceptsOneWellFormedAddressOnly)
         {"taro@example.jp;hanako@example.jp", nullptr},
         {"taro@example.jp hanako@example.jp", nullptr},
         {"Taro <taro@example.jp>, Hanako <hanako@example.jp>", nullptr},
-        {"hanako@example.jp <taro@example.jp>", nullptr},
         {"Yamada, Taro <taro@example.jp>", nullptr},
+        {"\"Yamada, Taro\" <taro@example.jp>", nullptr},
+        {"\"Ta\"ro\" <taro@example.jp>", nullptr},
+        {"taro@example.jp\t", nullptr},
         {"\"Taro <taro@example.jp>", nullptr},
         {"Taro <taro@example.jp> x", nullptr},
         {"Taro <taro@example.jp", nullptr},
@@ -56,7 +58,7 @@ TEST(MailAddressTest, AcceptsOneWellFormedAddressOnly)
     }
 }
 
-TEST(MailAddressTest, AnOverlongAddressIsRefused)
+TEST(SingleMailAddressTest, AnOverlongAddressIsRefused)
 {
     const QString local = QString(64, u'a');
     const QString host =

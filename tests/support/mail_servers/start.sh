@@ -114,7 +114,8 @@ service auth {
   }
 }
 CONF
-dovecot -c "$dove/dovecot.conf"
+# The servers must not hold on to the caller's output, or whoever waits for it (ctest) waits forever.
+dovecot -c "$dove/dovecot.conf" </dev/null >>"$state/start.err" 2>&1
 
 # Postfix, a private instance.
 pf=$state/postfix
@@ -177,7 +178,7 @@ anvil unix - - n - 1 anvil
 scache unix - - n - 1 scache
 postlog unix-dgram n - n - 1 postlogd
 CONF
-postfix -c "$pf/conf" start 2>>"$state/start.err"
+postfix -c "$pf/conf" start </dev/null >>"$state/start.err" 2>&1
 
 # Dovecot counts failed logins from 127.0.0.1 and slows later ones; the tests fail logins on
 # purpose, so that memory starts empty.
@@ -203,6 +204,7 @@ POP3S_PORT=$pop3s_port
 SMTP_PORT=$smtp_port
 SUBMISSION_PORT=$submission_port
 SMTPS_PORT=$smtps_port
+MAILDIR=$state/mailhome/$user/Maildir
 CA_FILE=$tls/ca.crt
 USER=$user
 PASSWORD=$password

@@ -7,7 +7,8 @@
 #            LMTP and checks passwords through Dovecot, so only Dovecot writes the mailbox.
 # A self-signed CA signs the servers' certificate (127.0.0.1 and localhost). The ports, the CA
 # file and the account go to STATE_DIR/servers.env as KEY=value lines. Runs as root: both
-# servers drop to their own users. Nothing outside STATE_DIR is changed.
+# servers drop to their own users. Nothing outside STATE_DIR is changed, except that folders
+# above it are made traversable when they are not.
 #   start.sh STATE_DIR
 set -euo pipefail
 state=$(realpath -m "${1:?state folder}")
@@ -19,10 +20,13 @@ rm -rf "$state"
 mkdir -p "$state"
 
 # Postfix and Dovecot's workers run as other users: each folder above the state must let them
-# through.
+# through. The one change made outside the state folder, and said so.
 dir=$state
 while [[ $dir != / ]]; do
-    chmod o+x "$dir"
+    if [[ $(stat -c %A "$dir") != *[xt] ]]; then
+        echo "making $dir traversable for the mail servers' users" >&2
+        chmod o+x "$dir"
+    fi
     dir=$(dirname "$dir")
 done
 

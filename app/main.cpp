@@ -20,16 +20,20 @@
 #include "scheduler/overlap_warning.h"
 #include "session/session.h"
 #include "session/unit_choice.h"
+#include "session/unit_setting_changes.h"
 #include "ui/edit_menu.h"
+#include "ui/fixed_shape_editor.h"
 #include "ui/fixed_shape_insert.h"
 #include "ui/list_operation_seams.h"
 #include "ui/mainform.h"
 #include "ui/message_box_prompter.h"
 #include "ui/opening.h"
+#include "ui/recording_volume.h"
 #include "ui/reservation_entry_openers.h"
 #include "ui/retry.h"
 #include "ui/rireki.h"
 #include "ui/rs232c_runner.h"
+#include "ui/set_main.h"
 #include "ui/sleep_tm.h"
 #include "ui/startup_unit_windows.h"
 
@@ -93,6 +97,17 @@ int main(int argc, char** argv)
         OpenSleepTimer(session, prompter, session.schedule().selectedSystem, checkOverlap);
     });
     mainform.setDialogOpener(Mainform::Button::History, [&session, &prompter] { OpenHistory(session, prompter); });
+    SettingsMenuActions settings;
+    settings[SettingsButton::FixedPhrases] = [&session, &phrases, &folder, &prompter] {
+        Form_FixedShape editor(phrases, folder, prompter);
+        editor.attachSession(session);
+        editor.exec();
+    };
+    settings[SettingsButton::UnitUse] = [&link, &folder, &prompter] { ChangeUnitUse(link, folder, prompter); };
+    settings[SettingsButton::Resend] = [&link, &folder, &prompter] { ChangeResendSetting(link, folder, prompter); };
+    settings[SettingsButton::RecordingVolume] = [] { StartRecordingVolumeControl(); };
+    mainform.setDialogOpener(Mainform::Button::Settings,
+                             [&session, &settings] { OpenSettingsMenu(session, settings); });
     ListOperationSeams listSeams;
     listSeams.editReservation = [&session, &prompter, &entrySeams, &mainform](int system, int slot) {
         OpenReservationEditor(session, prompter, system, slot, entrySeams, &mainform);

@@ -5,18 +5,12 @@
 #include "core/schedule.h"
 #include "core/time_code.h"
 #include "scheduler/history_log.h"
-#include "support/fake_clock.h"
-#include "support/fake_event_pump.h"
-#include "support/scripted_mail_library.h"
+#include "sending_world.h"
 
 #include <gtest/gtest.h>
 
 namespace quillan {
 namespace {
-
-using test::FakeClock;
-using test::FakeEventPump;
-using test::ScriptedMailLibrary;
 
 QStringList g_logged;
 
@@ -102,16 +96,11 @@ TEST(CommentMailTest, TheSecondLineDecidesWhetherAndWhereToMail)
     }
 }
 
-class NotificationMailerTest : public ::testing::Test
+class NotificationMailerTest : public ::testing::Test, protected test::SendingWorld
 {
 protected:
     NotificationMailerTest()
     {
-        settings.pop3Server = QStringLiteral("pop.test");
-        settings.smtpServer = QStringLiteral("smtp.test");
-        settings.mailUserId = QStringLiteral("taro");
-        settings.mailAddress = QStringLiteral("timer@example.test");
-        schedule.historyLines.assign(kHistoryLineCount, QString());
         schedule.system(1).systemName = QStringLiteral("BS");
         schedule.at(1, 2) =
             Recording(TimeCode::fromParts(2024, 1, 31, 20, 59, 30), TimeCode::fromParts(2024, 1, 31, 22, 0, 0), 105);
@@ -131,7 +120,7 @@ protected:
     }
     void queueSuccess()
     {
-        library.queueStat(QStringList{QStringLiteral("+OK"), QStringLiteral("0 0")});
+        library.queueStat(LoggedIn());
         library.queueSend(QString());
     }
     // The history without its date and time columns, newest first.
@@ -147,12 +136,6 @@ protected:
 
     const QString exampleComment = QStringLiteral("%system$ %ch$ %start$\r\nmailto:me@example.test\r\n"
                                                   "Recording of %title$ started.");
-    MailSettings settings;
-    FakeClock clock{TimeCode::fromParts(2024, 1, 31, 20, 59, 40)};
-    FakeEventPump pump{clock};
-    ScriptedMailLibrary library;
-    Schedule schedule{2, 4};
-    MailSender sender{settings, library, clock, pump, schedule, QStringLiteral("/data")};
     NotificationMailer mailer{schedule, sender};
 };
 
@@ -185,9 +168,9 @@ TEST_F(NotificationMailerTest, AStuckMailIsGivenUpAndReplaced)
 TEST_F(NotificationMailerTest, ANewMailThatCannotGoStaysPending)
 {
     sender.setPending(PendingMail{QStringLiteral("me@example.test"), QStringLiteral("前の録画"), QString()});
-    library.queueStat(QStringList{QStringLiteral("+OK"), QStringLiteral("0 0")});
+    library.queueStat(LoggedIn());
     queueFailures(MailSender::kSendAttempts, false);
-    library.queueStat(QStringList{QStringLiteral("+OK"), QStringLiteral("0 0")});
+    library.queueStat(LoggedIn());
     queueFailures(MailSender::kSendAttempts, false);
 
     mailer.SendCommentMail(exampleComment);

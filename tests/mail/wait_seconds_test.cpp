@@ -49,7 +49,7 @@ TEST(WaitSecondsTest, EventsRunWhileItWaits)
     EXPECT_EQ(rounds, pump.sleeps() + pump.rounds());
 }
 
-TEST(WaitSecondsTest, AClockSetBackCountsAsAChangeAndEndsNoEarlierThanAsked)
+TEST(WaitSecondsTest, AClockSetBackCountsAsOneChange)
 {
     FakeClock clock(TimeCode::fromParts(2024, 1, 31, 21, 30, 0));
     FakeEventPump pump(clock);

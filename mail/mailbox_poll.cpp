@@ -4,6 +4,7 @@
 #include "mail_sender.h"
 #include "reply_address.h"
 #include "reservation_mail.h"
+#include "reservation_mail_texts.h"
 
 #include "core/clock.h"
 #include "core/log.h"
@@ -27,21 +28,6 @@ QString OneLine(QString text)
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');
     return text;
-}
-
-QString TwoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
-}
-
-// yyyy-mm-dd hh:mm:ss
-QString DateTimeLine(TimeCode now)
-{
-    const DateCode date = now.date();
-    return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(date.year(), 4, 10, QChar(u'0'))
-        .arg(TwoDigits(date.month()), TwoDigits(date.day()), TwoDigits(now.hour()), TwoDigits(now.minute()),
-             TwoDigits(now.second()));
 }
 
 } // namespace
@@ -145,7 +131,7 @@ PendingMail MailboxPoll::answer(const QStringList& message, const Recipient& rec
     const QString result = ProcessReservationMail(message.at(4), m_schedule, m_clock, m_registration);
     const QString subject =
         result.startsWith(QStringLiteral("NG")) ? QStringLiteral("予約失敗") : QStringLiteral("予約受理");
-    return PendingMail{recipient.to, subject, DateTimeLine(m_clock.now()) + kCrLf + result};
+    return PendingMail{recipient.to, subject, ReplyDateLine(m_clock.now()) + kCrLf + result};
 }
 
 void MailboxPoll::keep(const QString& file)

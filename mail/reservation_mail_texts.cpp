@@ -74,6 +74,15 @@ QString AcceptanceText(const MailReservation& reservation, const Schedule& sched
     return QStringLiteral("予約完了") + kCrLf + kCrLf + lines.join(kCrLf);
 }
 
+QString ReplyDateLine(TimeCode now)
+{
+    const DateCode date = now.date();
+    return QStringLiteral("%1-%2-%3 ")
+               .arg(date.year(), 4, 10, QChar(u'0'))
+               .arg(TwoDigits(date.month()), TwoDigits(date.day())) +
+           ClockText(now.timeOfDay());
+}
+
 QString RefusalText(const QString& reason, const QString& body)
 {
     return QStringLiteral("NG") + kCrLf + reason + kCrLf + body;

@@ -1,12 +1,8 @@
 #include "mail/mail_poll_pacing.h"
 
-#include "core/schedule.h"
-#include "mail/mail_sender.h"
 #include "mail/mailbox_poll.h"
 #include "recording/recording_settings.h"
-#include "support/fake_clock.h"
-#include "support/fake_event_pump.h"
-#include "support/scripted_mail_library.h"
+#include "sending_world.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +10,6 @@ namespace quillan {
 namespace {
 
 using test::FakeClock;
-using test::FakeEventPump;
 using test::ScriptedMailLibrary;
 
 TEST(InPollingHoursTest, HoursAreComparedAsTextsBothEndsIncluded)
@@ -47,23 +42,20 @@ class MailPollPacingTest : public ::testing::Test
 protected:
     MailPollPacingTest()
     {
+        clock.set(TimeCode::fromParts(2024, 1, 10, 12, 0, 0));
         settings.mailEnabled = 1;
         settings.mailIntervalSeconds = 300;
         settings.checkStartHour = QStringLiteral("08");
         settings.checkEndHour = QStringLiteral("20");
-        settings.pop3Server = QStringLiteral("pop.test");
-        settings.mailUserId = QStringLiteral("taro");
-        schedule.historyLines.assign(kHistoryLineCount, QString());
     }
 
-    MailSettings settings;
+    test::SendingWorld world;
+    MailSettings& settings = world.settings;
+    FakeClock& clock = world.clock;
+    ScriptedMailLibrary& library = world.library;
+    MailSender& sender = world.sender;
     RecordingSettings recording;
-    FakeClock clock{TimeCode::fromParts(2024, 1, 10, 12, 0, 0)};
-    FakeEventPump pump{clock};
-    ScriptedMailLibrary library;
-    Schedule schedule{1, 4};
-    MailSender sender{settings, library, clock, pump, schedule, QStringLiteral("/data")};
-    MailboxPoll poll{sender, library, schedule, clock, QStringLiteral("/data"), SettleActions{}};
+    MailboxPoll poll{sender, library, world.schedule, clock, QStringLiteral("/data"), SettleActions{}};
     MailPollPacing pacing{sender, poll, recording, clock};
 };
 

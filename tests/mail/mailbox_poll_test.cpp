@@ -1,11 +1,8 @@
 #include "mail/mailbox_poll.h"
 
 #include "core/schedule.h"
-#include "mail/mail_sender.h"
 #include "scheduler/history_log.h"
-#include "support/fake_clock.h"
-#include "support/fake_event_pump.h"
-#include "support/scripted_mail_library.h"
+#include "sending_world.h"
 #include "support/temp_data_folder.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +23,10 @@ class MailboxPollTest : public ::testing::Test
 protected:
     MailboxPollTest()
     {
-        settings.pop3Server = QStringLiteral("pop.test");
-        settings.smtpServer = QStringLiteral("smtp.test");
-        settings.mailUserId = QStringLiteral("taro");
-        settings.mailPassword = QStringLiteral("hunter2");
-        settings.mailAddress = QStringLiteral("timer@example.test");
+        // 2024-01-10 is a Wednesday.
+        clock.set(TimeCode::fromParts(2024, 1, 10, 12, 0, 0));
         settings.reservationPassword = QStringLiteral("yoyaku");
         settings.forwardAddress = QStringLiteral("fwd@example.test");
-        schedule.historyLines.assign(kHistoryLineCount, QString());
         schedule.system(2).systemName = QStringLiteral("BS");
     }
 
@@ -57,14 +50,15 @@ protected:
     bool kept() const { return home.exists(QStringLiteral("KeptMail/") + kMessageFile); }
 
     test::TempDataFolder home;
-    MailSettings settings;
-    FakeClock clock{TimeCode::fromParts(2024, 1, 10, 12, 0, 0)};
-    FakeEventPump pump{clock};
-    ScriptedMailLibrary library;
-    Schedule schedule{3, 4};
+    test::SendingWorld world;
+    MailSettings& settings = world.settings;
+    FakeClock& clock = world.clock;
+    FakeEventPump& pump = world.pump;
+    ScriptedMailLibrary& library = world.library;
+    Schedule& schedule = world.schedule;
+    MailSender& sender = world.sender;
     int saves = 0;
     SettleActions registration{[this] { ++saves; }, {}, {}};
-    MailSender sender{settings, library, clock, pump, schedule, home.path()};
     MailboxPoll poll{sender, library, schedule, clock, home.path(), registration};
 };
 
@@ -239,23 +233,21 @@ TEST_F(MailboxPollTest, LibraryFailuresAreRetriedAsCountedThenLogged)
         {"saving", 0, 5, fiveSaves, QStringLiteral("failure 5")},
     };
     for (const Case& c : cases) {
-        ScriptedMailLibrary scripted;
-        MailSender retrying{settings, scripted, clock, pump, schedule, home.path()};
-        MailboxPoll polling{retrying, scripted, schedule, clock, home.path(), registration};
+        const qsizetype callsBefore = library.calls().size();
         ClearHistory(schedule);
         for (int i = 1; i <= c.statFailures; ++i) {
-            scripted.queueStat(QStringLiteral("failure %1").arg(i));
+            library.queueStat(QStringLiteral("failure %1").arg(i));
         }
         if (c.statFailures == 0) {
-            scripted.queueStat(QStringList{QStringLiteral("+OK"), QStringLiteral("1 10")});
+            library.queueStat(QStringList{QStringLiteral("+OK"), QStringLiteral("1 10")});
         }
         for (int i = 1; i <= c.saveFailures; ++i) {
-            scripted.queueSaved(QStringLiteral("failure %1").arg(i));
+            library.queueSaved(QStringLiteral("failure %1").arg(i));
         }
 
-        polling.CheckMailbox();
+        poll.CheckMailbox();
 
-        EXPECT_EQ(scripted.calls(), c.calls) << c.name;
+        EXPECT_EQ(library.calls().mid(callsBefore), c.calls) << c.name;
         ASSERT_EQ(history().size(), 1) << c.name;
         EXPECT_TRUE(history().at(0).endsWith(u' ' + c.entry)) << c.name;
     }

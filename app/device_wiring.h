@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/comment_mailer.h"
-
 #include <memory>
 
 namespace quillan {
@@ -13,12 +11,5 @@ class SerialPort;
 // then names a file that gets one line per signal the unit sent out.
 std::unique_ptr<SerialPort> MakeUnitPort();
 bool IsSimulatedUnit();
-
-// Until mail is set up, a start macro's comment goes nowhere.
-class NoCommentMail final : public CommentMailer
-{
-public:
-    void SendCommentMail(const QString&) override {}
-};
 
 } // namespace quillan

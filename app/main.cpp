@@ -11,6 +11,12 @@
 #include "device/serial_port.h"
 #include "device/unit_protocol.h"
 #include "device/unit_settings_files.h"
+#include "mail/comment_mail.h"
+#include "mail/curl_vmime_mail_library.h"
+#include "mail/mail_poll_pacing.h"
+#include "mail/mail_sender.h"
+#include "mail/mailbox_poll.h"
+#include "mail/wait_seconds.h"
 #include "recording/free_space_provider.h"
 #include "recording/qt_audio_recorder.h"
 #include "recording/qt_process_launcher.h"
@@ -21,10 +27,12 @@
 #include "session/session.h"
 #include "session/unit_choice.h"
 #include "session/unit_setting_changes.h"
+#include "ui/dialog_mail.h"
 #include "ui/edit_menu.h"
 #include "ui/fixed_shape_editor.h"
 #include "ui/fixed_shape_insert.h"
 #include "ui/list_operation_seams.h"
+#include "ui/mail_test.h"
 #include "ui/mainform.h"
 #include "ui/message_box_prompter.h"
 #include "ui/opening.h"
@@ -77,7 +85,19 @@ int main(int argc, char** argv)
                                   folder, RecordingDevices{audioRecorder, recorderLink, launcher, freeSpace},
                                   programFolder);
     session.attachRecording(recording);
-    NoCommentMail mailer;
+    // Mail servers with certificates of a private authority (a test server, a home server) are
+    // trusted when QUILLAN_MAIL_CA_FILE names that authority's certificate file.
+    MailConnectionOptions mailOptions;
+    mailOptions.caFile = qEnvironmentVariable("QUILLAN_MAIL_CA_FILE");
+    CurlVmimeMailLibrary mailLibrary(pump, mailOptions);
+    MailSender mailSender(session.mailSettings(), mailLibrary, clock, pump, session.schedule(), folder.path());
+    NotificationMailer mailer(session.schedule(), mailSender);
+    MailboxPoll mailboxPoll(mailSender, mailLibrary, session.schedule(), clock, folder.path(),
+                            SettleActions{[&session] { session.saveSchedule(); },
+                                          [&session](int) { session.reservationListChanged(); },
+                                          {}});
+    MailPollPacing mailPacing(mailSender, mailboxPoll, session.recordingSettings(), clock);
+    session.attachMail(mailPacing);
     MacroExecutor executor(session.schedule(), session.macros(), link, prompter, session.history(), recording, mailer);
     Rs232cRunner runner(executor, prompter, [&session] { return session.stopRequested(); });
     Mainform mainform(session, prompter);
@@ -106,6 +126,12 @@ int main(int argc, char** argv)
     settings[SettingsButton::UnitUse] = [&link, &folder, &prompter] { ChangeUnitUse(link, folder, prompter); };
     settings[SettingsButton::Resend] = [&link, &folder, &prompter] { ChangeResendSetting(link, folder, prompter); };
     settings[SettingsButton::RecordingVolume] = [] { StartRecordingVolumeControl(); };
+    MailTest mailTest(
+        mailLibrary, prompter, clock, [&clock, &pump](int seconds) { WaitSeconds(seconds, clock, pump); },
+        folder.path());
+    settings[SettingsButton::Mail] = [&session, &mailTest, &prompter] {
+        OpenMailSettings(session, mailTest, prompter);
+    };
     mainform.setDialogOpener(Mainform::Button::Settings,
                              [&session, &settings] { OpenSettingsMenu(session, settings); });
     ListOperationSeams listSeams;

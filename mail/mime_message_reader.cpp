@@ -26,8 +26,15 @@ QString Utf8Text(const vmime::text& text)
 QString MailboxText(const vmime::mailbox& mailbox)
 {
     const QString name = Utf8Text(mailbox.getName()).trimmed();
-    const QString address = FromStd(mailbox.getEmail().toString());
-    return name.isEmpty() ? address : name + QStringLiteral(" <") + address + u'>';
+    // An empty field parses as a mailbox without an address, which vmime spells "invalid@invalid".
+    const vmime::emailAddress& email = mailbox.getEmail();
+    const bool none =
+        email.getLocalName().isEmpty() || email.getDomainName().isEmpty() || email.toString() == "invalid@invalid";
+    const QString address = none ? QString() : FromStd(email.toString());
+    if (name.isEmpty() || address.isEmpty()) {
+        return name + address;
+    }
+    return name + QStringLiteral(" <") + address + u'>';
 }
 
 QString AddressText(const vmime::address& address)

@@ -7,7 +7,8 @@
 #            LMTP and checks passwords through Dovecot, so only Dovecot writes the mailbox.
 # A self-signed CA signs the servers' certificate (127.0.0.1 and localhost). The ports, the CA
 # file and the account go to STATE_DIR/servers.env as KEY=value lines. Runs as root: both
-# servers drop to their own users. Nothing outside STATE_DIR is changed.
+# servers drop to their own users. Nothing outside STATE_DIR is changed, except that folders
+# above it are made traversable when they are not.
 #   start.sh STATE_DIR
 set -euo pipefail
 state=$(realpath -m "${1:?state folder}")
@@ -19,10 +20,13 @@ rm -rf "$state"
 mkdir -p "$state"
 
 # Postfix and Dovecot's workers run as other users: each folder above the state must let them
-# through.
+# through. The one change made outside the state folder, and said so.
 dir=$state
 while [[ $dir != / ]]; do
-    chmod o+x "$dir"
+    if [[ $(stat -c %A "$dir") != *[xt] ]]; then
+        echo "making $dir traversable for the mail servers' users" >&2
+        chmod o+x "$dir"
+    fi
     dir=$(dirname "$dir")
 done
 
@@ -114,7 +118,8 @@ service auth {
   }
 }
 CONF
-dovecot -c "$dove/dovecot.conf"
+# The servers must not hold on to the caller's output, or whoever waits for it (ctest) waits forever.
+dovecot -c "$dove/dovecot.conf" </dev/null >>"$state/start.err" 2>&1
 
 # Postfix, a private instance.
 pf=$state/postfix
@@ -177,7 +182,7 @@ anvil unix - - n - 1 anvil
 scache unix - - n - 1 scache
 postlog unix-dgram n - n - 1 postlogd
 CONF
-postfix -c "$pf/conf" start 2>>"$state/start.err"
+postfix -c "$pf/conf" start </dev/null >>"$state/start.err" 2>&1
 
 # Dovecot counts failed logins from 127.0.0.1 and slows later ones; the tests fail logins on
 # purpose, so that memory starts empty.
@@ -203,6 +208,7 @@ POP3S_PORT=$pop3s_port
 SMTP_PORT=$smtp_port
 SUBMISSION_PORT=$submission_port
 SMTPS_PORT=$smtps_port
+MAILDIR=$state/mailhome/$user/Maildir
 CA_FILE=$tls/ca.crt
 USER=$user
 PASSWORD=$password

@@ -11,6 +11,8 @@
 #include "device/serial_port.h"
 #include "device/unit_protocol.h"
 #include "device/unit_settings_files.h"
+#include "mail/curl_vmime_mail_library.h"
+#include "mail/wait_seconds.h"
 #include "recording/free_space_provider.h"
 #include "recording/qt_audio_recorder.h"
 #include "recording/qt_process_launcher.h"
@@ -21,10 +23,12 @@
 #include "session/session.h"
 #include "session/unit_choice.h"
 #include "session/unit_setting_changes.h"
+#include "ui/dialog_mail.h"
 #include "ui/edit_menu.h"
 #include "ui/fixed_shape_editor.h"
 #include "ui/fixed_shape_insert.h"
 #include "ui/list_operation_seams.h"
+#include "ui/mail_test.h"
 #include "ui/mainform.h"
 #include "ui/message_box_prompter.h"
 #include "ui/opening.h"
@@ -106,6 +110,13 @@ int main(int argc, char** argv)
     settings[SettingsButton::UnitUse] = [&link, &folder, &prompter] { ChangeUnitUse(link, folder, prompter); };
     settings[SettingsButton::Resend] = [&link, &folder, &prompter] { ChangeResendSetting(link, folder, prompter); };
     settings[SettingsButton::RecordingVolume] = [] { StartRecordingVolumeControl(); };
+    CurlVmimeMailLibrary mailLibrary(pump);
+    MailTest mailTest(
+        mailLibrary, prompter, clock, [&clock, &pump](int seconds) { WaitSeconds(seconds, clock, pump); },
+        folder.path());
+    settings[SettingsButton::Mail] = [&session, &mailTest, &prompter] {
+        OpenMailSettings(session, mailTest, prompter);
+    };
     mainform.setDialogOpener(Mainform::Button::Settings,
                              [&session, &settings] { OpenSettingsMenu(session, settings); });
     ListOperationSeams listSeams;

@@ -20,8 +20,12 @@ vmime::text Utf8(const QString& text)
     return vmime::text(ToStd(text), vmime::charset(vmime::charsets::UTF_8));
 }
 
+// A bare address stays bare: an empty name would be written as "" in front of it.
 std::shared_ptr<vmime::mailbox> Mailbox(const MailAddress& address)
 {
+    if (address.name.isEmpty()) {
+        return std::make_shared<vmime::mailbox>(vmime::emailAddress(ToStd(address.address)));
+    }
     return std::make_shared<vmime::mailbox>(Utf8(address.name), vmime::emailAddress(ToStd(address.address)));
 }
 

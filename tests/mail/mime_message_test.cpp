@@ -43,6 +43,17 @@ TEST(MimeMessageTest, BuiltMailReadsBackWithEveryCharacterAndCrLfLines)
     EXPECT_EQ(read[4], QStringLiteral("2026-12-13 07:00:00\r\nOK 山田①\r\n\r\n最後の行"));
 }
 
+TEST(MimeMessageTest, AnAddressWithoutANameIsWrittenBare)
+{
+    const std::optional<QByteArray> message =
+        BuildMessage({{}, QStringLiteral("to@example.test")}, {{}, QStringLiteral("me@example.test")},
+                     QStringLiteral("s"), QStringLiteral("b"));
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->contains("\"\"")) << message->constData();
+    EXPECT_TRUE(message->contains("\r\nTo: to@example.test\r\n") || message->contains("\r\nTo: <to@example.test>\r\n"))
+        << message->constData();
+}
+
 TEST(MimeMessageTest, RefusesASubjectThatWouldAddAHeader)
 {
     for (const QString& subject :

@@ -1,5 +1,6 @@
 #include "mailbox_poll.h"
 
+#include "incoming_message_file.h"
 #include "mail_library.h"
 #include "mail_sender.h"
 #include "reply_address.h"
@@ -136,15 +137,14 @@ PendingMail MailboxPoll::answer(const QStringList& message, const Recipient& rec
 
 void MailboxPoll::keep(const QString& file)
 {
-    const QDir folder(m_folder);
-    const QDir kept(folder.filePath(keptMailFolder()));
+    const QDir kept(UnreadableMailFolder(m_folder));
     const QFileInfo source(file);
     // A name already kept from an earlier poll gets a number, so no kept message is replaced.
     QString target = kept.filePath(source.fileName());
     for (int n = 1; QFileInfo::exists(target); ++n) {
         target = kept.filePath(QStringLiteral("%1-%2.%3").arg(source.completeBaseName()).arg(n).arg(source.suffix()));
     }
-    if (!folder.mkpath(keptMailFolder()) || !QFile::rename(file, target)) {
+    if (!kept.mkpath(QStringLiteral(".")) || !QFile::rename(file, target)) {
         qCWarning(lcMail).noquote() << "a message that was not passed on stays in" << file;
         return;
     }

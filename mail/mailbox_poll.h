@@ -26,9 +26,6 @@ public:
     static constexpr int kStatAttempts = 20;
     static constexpr int kSaveAttempts = 5;
     static constexpr int kSendAttempts = 7;
-    // The folder of the data folder that keeps the messages taken from the mailbox but neither
-    // read nor passed on, so that none is lost.
-    static QString keptMailFolder() { return QStringLiteral("KeptMail"); }
 
     // `folder` is the data folder, where the library saves the messages. `registration` saves
     // the schedule and redraws the list once a mailed reservation is stored.
@@ -52,6 +49,8 @@ private:
     // Nothing, after a history entry, when the address the answer needs is not usable.
     std::optional<Recipient> recipientOf(const QStringList& message, const MailSettings& settings);
     PendingMail answer(const QStringList& message, const Recipient& recipient);
+    // Moves a message taken from the mailbox but neither read nor passed on to where the
+    // library keeps the messages it cannot read, so that none is lost.
     void keep(const QString& file);
     void deliver(const PendingMail& mail, const QString& sentText, const MailSettings& settings);
 

@@ -47,7 +47,7 @@ protected:
 
     QStringList history() const { return UsedHistoryLines(schedule); }
     QStringList sends() const { return library.calls().filter(QStringLiteral("SendMail")); }
-    bool kept() const { return home.exists(QStringLiteral("KeptMail/") + kMessageFile); }
+    bool kept() const { return home.exists(QStringLiteral("unreadable-mail/") + kMessageFile); }
 
     test::TempDataFolder home;
     test::SendingWorld world;
@@ -196,7 +196,7 @@ TEST_F(MailboxPollTest, UnreadableMessageIsKeptAndLogged)
 
     EXPECT_EQ(history(), QStringList{QStringLiteral("Mail 24-01-10 水 12:00:06 cannot parse the message")});
     EXPECT_TRUE(kept());
-    EXPECT_EQ(home.read(QStringLiteral("KeptMail/") + kMessageFile), QByteArray("garbage"));
+    EXPECT_EQ(home.read(QStringLiteral("unreadable-mail/") + kMessageFile), QByteArray("garbage"));
     EXPECT_FALSE(home.exists(kMessageFile));
     EXPECT_TRUE(sends().isEmpty());
 
@@ -206,8 +206,8 @@ TEST_F(MailboxPollTest, UnreadableMessageIsKeptAndLogged)
     library.queueSaved(QStringList{home.filePath(kMessageFile)});
     library.queueRead(QStringLiteral("cannot parse the message"));
     poll.CheckMailbox();
-    EXPECT_EQ(home.read(QStringLiteral("KeptMail/") + kMessageFile), QByteArray("garbage"));
-    EXPECT_EQ(home.read(QStringLiteral("KeptMail/msg1-1.eml")), QByteArray("second"));
+    EXPECT_EQ(home.read(QStringLiteral("unreadable-mail/") + kMessageFile), QByteArray("garbage"));
+    EXPECT_EQ(home.read(QStringLiteral("unreadable-mail/msg1-1.eml")), QByteArray("second"));
 }
 
 TEST_F(MailboxPollTest, LibraryFailuresAreRetriedAsCountedThenLogged)

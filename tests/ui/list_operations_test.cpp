@@ -30,14 +30,15 @@ namespace {
 
 using SlotRef = std::pair<int, int>;
 
-// Calls `act` with the modal dialog of that name as soon as it is the one open. Polls rather than
-// waits, so a dialog that opens only after the current one has closed is met too.
+// Calls `act` with the modal dialog of that name as soon as it is the one open and active, so
+// keys typed into it reach the field that has its focus. Polls rather than waits, so a dialog
+// that opens only after the current one has closed is met too.
 void WhenModal(const QString& name, std::function<void(QWidget*)> act)
 {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, name, act] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->objectName() == name && modal->isVisible()) {
+        if (modal != nullptr && modal->objectName() == name && modal->isVisible() && modal->isActiveWindow()) {
             poll->stop();
             poll->deleteLater();
             act(modal);

@@ -2,6 +2,8 @@
 
 #include "signal_catalogue.h"
 
+#include "core/text_fit.h"
+
 #include <algorithm>
 
 namespace quillan {
@@ -11,6 +13,8 @@ constexpr int kNumberWidth = 2;
 constexpr int kDeviceWidth = 20;
 constexpr int kSignalWidth = 13;
 constexpr int kIntervalWidth = 5;
+// Room for a whole comment of 100 full-width characters.
+constexpr int kCommentBytes = 200;
 // Lines listed past the terminator's own.
 constexpr int kLinesPastTheEnd = 2;
 
@@ -26,7 +30,8 @@ QString MacroStepLine(int slot, const MacroStep& step, const RemoteNames& remote
     // Fitted again so that an empty or unknown text still keeps the columns after it in place.
     line += FitToColumns(DeviceText(step.device, remoteNames), kDeviceWidth) + u' ' +
             FitToColumns(SignalText(step.signal, signalNames), kSignalWidth) + u' ' +
-            QString::number(step.intervalMs).rightJustified(kIntervalWidth) + u' ' + step.comment;
+            QString::number(step.intervalMs).rightJustified(kIntervalWidth) + u' ' +
+            FlattenAndFit(step.comment, kCommentBytes); // one list row per step
     return line;
 }
 

@@ -37,14 +37,14 @@ TEST_F(MacroStepLinesTest, StepsShowInColumns)
 {
     Macro macro;
     macro.steps[0] = MacroStep{0, 40, 1000, QStringLiteral("電源")};
-    macro.steps[1] = MacroStep{302, 1, 250, QStringLiteral("一")};
+    macro.steps[1] = MacroStep{302, 1, 250, QStringLiteral("一\r\n二")};
     macro.steps[2] = MacroStep{1000, 426, 65000, QString()};
     macro.steps[3] = MacroStep{1000, 1203, 3000, QStringLiteral("x")};
     // Behind the terminator: kept, shown, never run.
     macro.steps[5] = MacroStep{300, 5, 500, QStringLiteral("kept")};
     const QStringList expected = {
         QStringLiteral(" 1 ビクターTV1 (Preset) POWER(ON/OFF)  1000 電源"),
-        QStringLiteral(" 2 居間のＴＶ           とても長い信    250 一"),
+        QStringLiteral(" 2 居間のＴＶ           とても長い信    250 一二"), // one row
         QStringLiteral(" 3 ＨＤＤレコーダー      8S 8WAV+MP3a 65000 "),
         QStringLiteral(" 4 ＨＤＤレコーダー                    3000 x"),
         QStringLiteral(" 5 "),
@@ -55,10 +55,7 @@ TEST_F(MacroStepLinesTest, StepsShowInColumns)
     EXPECT_EQ(lines(macro, 5), expected.mid(5));
     // The comment starts in the same column on every step line.
     for (int row = 0; row < 4; ++row) {
-        EXPECT_EQ(EncodeSjis(expected[row]).size() -
-                      EncodeSjis(macro.steps[static_cast<std::size_t>(row)].comment).size(),
-                  44)
-            << row;
+        EXPECT_EQ(EncodeSjis(expected[row]).size() - EncodeSjis(expected[row].section(u' ', -1)).size(), 44) << row;
     }
 }
 

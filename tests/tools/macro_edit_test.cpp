@@ -360,6 +360,11 @@ TEST_F(MacroEditTest, WithoutAutoCommentTheTypedCommentIsStored)
     pick("ListHard", kRemote0);
     insertAt(0);
     EXPECT_EQ(macro(0).steps[0].comment, QStringLiteral("say ＂IQ＂\r\nDLl"));
+
+    // A step comment holds at most 100 characters.
+    press(Qt::Key_K);
+    type(QString(100, u'x'));
+    EXPECT_EQ(comment()->toPlainText().size(), 100);
 }
 
 TEST_F(MacroEditTest, ClipTakesAStepBackIntoTheInputs)

@@ -29,6 +29,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace quillan {
 namespace {
 
@@ -279,23 +281,19 @@ QLayout* MacroEdit::buildButtons()
     {
         const char* name;
         QString caption;
-        void (MacroEdit::*action)();
+        std::function<void()> action;
     } buttons[] = {
-        {"CoIns", QStringLiteral("挿入(I)"), &MacroEdit::insert},
-        {"CoClip", QStringLiteral("クリップ(C)"), nullptr},
-        {"CoCripAndDel", QStringLiteral("切り取り(P)"), &MacroEdit::cut},
-        {"CoDel", QStringLiteral("削除(D)"), &MacroEdit::remove},
-        {"CoEnd", QStringLiteral("戻る(Q)"), &MacroEdit::end},
+        {"CoIns", QStringLiteral("挿入(I)"), [this] { insert(); }},
+        {"CoClip", QStringLiteral("クリップ(C)"), [this] { clip(); }},
+        {"CoCripAndDel", QStringLiteral("切り取り(P)"), [this] { cut(); }},
+        {"CoDel", QStringLiteral("削除(D)"), [this] { remove(); }},
+        {"CoEnd", QStringLiteral("戻る(Q)"), [this] { end(); }},
     };
     auto* layout = new QVBoxLayout;
     for (const auto& button : buttons) {
         auto* push = new QPushButton(button.caption, this);
         push->setObjectName(QString::fromLatin1(button.name));
-        if (button.action != nullptr) {
-            connect(push, &QPushButton::clicked, this, button.action);
-        } else {
-            connect(push, &QPushButton::clicked, this, [this] { clip(); });
-        }
+        connect(push, &QPushButton::clicked, this, button.action);
         layout->addWidget(push);
         m_stepButtons.append(push);
     }

@@ -2,8 +2,6 @@
 
 #include "ui/dialog_base.h"
 
-#include "core/schedule.h"
-
 class QButtonGroup;
 class QListWidget;
 class QPushButton;

@@ -4,10 +4,10 @@
 
 namespace quillan {
 
-// The free-text comment of a reservation: takes line breaks but no tab characters (Tab moves
-// on), holds at most kMaxLength characters (or the length it is made with), stores a typed double quote as the
-// full-width ＂ (stored records put strings between double quotes without escapes), and drops trailing blanks when it
-// loses the focus.
+// A free-text comment (of a reservation, a macro step, a macro): takes line breaks but no tab
+// characters (Tab moves on), holds at most its maximum length (kMaxLength for a reservation),
+// stores a typed double quote as the full-width ＂ (stored records put strings between double
+// quotes without escapes), and drops trailing blanks when it loses the focus.
 class CommentField final : public QPlainTextEdit
 {
     Q_OBJECT

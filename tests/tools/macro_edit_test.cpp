@@ -439,7 +439,9 @@ TEST_F(MacroEditTest, SystemAndMacroChoiceShowTheirOwnSteps)
     macro(1, MacroKind::End).steps[0] = Step(300, 33, 500, QStringLiteral("切"));
     macro(1, MacroKind::End).description = QStringLiteral("寝室の終了");
     open();
-    press(Qt::Key_1); // the system of that digit
+    press(Qt::Key_2, Qt::KeypadModifier); // the system of that digit
+    EXPECT_EQ(list("ListSys")->currentRow(), 2);
+    press(Qt::Key_1);
     EXPECT_EQ(list("ListSys")->currentRow(), 1);
     EXPECT_EQ(macroLines().size(), 3);
     QTest::mouseClick(option("MacroSelect(1)"), Qt::LeftButton);
@@ -519,6 +521,11 @@ TEST_F(MacroEditTest, LettersMoveTheFocusAndFramesPassClicksOn)
     list("ListFormat")->setFocus();
     press(Qt::Key_L);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("ListMacro"));
+    // In the interval field a letter is a key too: I inserts.
+    pick("ListHard", kRemote0);
+    press(Qt::Key_N);
+    press(Qt::Key_I);
+    EXPECT_EQ(macro(0).length(), 1);
 
     const std::pair<const char*, const char*> kClicks[] = {
         {"Frame1", "TextInterval"}, {"LabelTime", "TextInterval"},  {"Frame2", "TextComment"},

@@ -6,7 +6,7 @@
 
 namespace quillan {
 
-CommentField::CommentField(QWidget* parent) : QPlainTextEdit(parent)
+CommentField::CommentField(QWidget* parent, int maxLength) : QPlainTextEdit(parent), m_maxLength(maxLength)
 {
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -21,6 +21,16 @@ void CommentField::appendText(const QString& text)
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
     setTextCursor(cursor);
+}
+
+QString CommentField::storedText() const
+{
+    return toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void CommentField::setStoredText(const QString& stored)
+{
+    setPlainText(QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void CommentField::focusOutEvent(QFocusEvent* event)
@@ -53,11 +63,11 @@ void CommentField::keepStorable()
     fixed.replace(u'"', u'＂');
     // What was just typed, pasted or appended ends at the caret: its excess is cut there, so
     // the text that stood before is kept whole.
-    const auto excess = static_cast<int>(std::max<qsizetype>(0, fixed.size() - kMaxLength));
+    const auto excess = static_cast<int>(std::max<qsizetype>(0, fixed.size() - m_maxLength));
     const int cut = std::min(excess, caret);
     fixed.remove(caret - cut, cut);
     caret -= cut;
-    fixed.truncate(kMaxLength);
+    fixed.truncate(m_maxLength);
     if (fixed == toPlainText()) {
         return;
     }

@@ -4,10 +4,10 @@
 
 namespace quillan {
 
-// The free-text comment of a reservation: takes line breaks but no tab characters (Tab moves
-// on), holds at most kMaxLength characters, stores a typed double quote as the full-width ＂
-// (stored records put strings between double quotes without escapes), and drops trailing
-// blanks when it loses the focus.
+// A free-text comment (of a reservation, a macro step, a macro): takes line breaks but no tab
+// characters (Tab moves on), holds at most its maximum length (kMaxLength for a reservation),
+// stores a typed double quote as the full-width ＂ (stored records put strings between double
+// quotes without escapes), and drops trailing blanks when it loses the focus.
 class CommentField final : public QPlainTextEdit
 {
     Q_OBJECT
@@ -16,7 +16,11 @@ class CommentField final : public QPlainTextEdit
 public:
     static constexpr int kMaxLength = 1024;
 
-    explicit CommentField(QWidget* parent = nullptr);
+    explicit CommentField(QWidget* parent = nullptr, int maxLength = kMaxLength);
+
+    // Stored texts break their lines with CR LF, the field with LF alone.
+    QString storedText() const;
+    void setStoredText(const QString& stored);
 
     // Adds text at the end, cut so that the comment stays within its length.
     void appendText(const QString& text);
@@ -27,6 +31,7 @@ protected:
 private:
     void keepStorable();
 
+    int m_maxLength;
     bool m_fixing = false;
 };
 

@@ -19,6 +19,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -142,10 +143,24 @@ HDR_Set::HDR_Set(RecordingSettings& settings, RecordingController& recorder, Dat
 
     // Every page change stores what the pages hold, so nothing typed is lost on the way out.
     for (const char* tabs : {"SSTab1", "Tab_Folda", "Tab_MP3", "Tab_WMA"}) {
-        connect(findChild<QTabWidget*>(QString::fromLatin1(tabs)), &QTabWidget::currentChanged, this,
-                &HDR_Set::saveData);
+        m_pageChanges.append(connect(findChild<QTabWidget*>(QString::fromLatin1(tabs)), &QTabWidget::currentChanged,
+                                     this, &HDR_Set::saveData));
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
+}
+
+HDR_Set::~HDR_Set()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_pageChanges)) {
+        disconnect(connection);
+    }
+}
+
+bool HDR_Set::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        followFocus(watched);
+    }
+    return DialogBase::eventFilter(watched, event);
 }
 
 QButtonGroup* HDR_Set::addOptions(QWidget* box, const QString& name, const QStringList& captions, int columns)
@@ -160,6 +175,8 @@ QButtonGroup* HDR_Set::addOptions(QWidget* box, const QString& name, const QStri
         // Down the first column, then the next.
         grid->addWidget(option, id % rows, id / rows);
     }
+    // The options keep to the top when their frame is taller than they need.
+    grid->setRowStretch(rows, 1);
     return group;
 }
 
@@ -274,6 +291,11 @@ QWidget* HDR_Set::buildMp3Setting(Mp3Page& page, const QString& suffix)
     auto* detailedLayout = new QVBoxLayout(detailed);
     detailedLayout->addWidget(page.userOption);
 
+    for (QAbstractButton* rate : page.bitRate->buttons()) {
+        rate->installEventFilter(this);
+    }
+    page.noPsychoacoustics->installEventFilter(this);
+    page.userOption->installEventFilter(this);
     QButtonGroup* choice = page.choice;
     const auto select = [choice](Mp3Choice which) {
         return [choice, which] { choice->button(static_cast<int>(which))->setChecked(true); };
@@ -450,13 +472,13 @@ ManualRecordingChoices HDR_Set::manualChoices() const
             m_chDemp->isChecked(), m_chNormal->isChecked()};
 }
 
-void HDR_Set::followFocus(QWidget* now)
+void HDR_Set::followFocus(const QObject* focused)
 {
     for (const Mp3Page& page : m_mp3) {
-        const auto* button = qobject_cast<QAbstractButton*>(now);
-        if (now == page.noPsychoacoustics || (button && page.bitRate->buttons().contains(button))) {
+        const auto* button = qobject_cast<const QAbstractButton*>(focused);
+        if (focused == page.noPsychoacoustics || (button && page.bitRate->buttons().contains(button))) {
             page.choice->button(static_cast<int>(Mp3Choice::Easy))->setChecked(true);
-        } else if (now == page.userOption) {
+        } else if (focused == page.userOption) {
             page.choice->button(static_cast<int>(Mp3Choice::Detailed))->setChecked(true);
         }
     }

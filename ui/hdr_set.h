@@ -38,6 +38,10 @@ class HDR_Set final : public DialogBase
 public:
     HDR_Set(RecordingSettings& settings, RecordingController& recorder, DataFolder& folder, const Clock& clock,
             Prompter& prompter, QWidget* parent = nullptr);
+    ~HDR_Set() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The widgets of one MP3 or WMA setting (a or b).
@@ -69,7 +73,7 @@ private:
     void showManualChoices(const ManualRecordingChoices& choices);
     ManualRecordingChoices manualChoices() const;
     // Choosing a bit rate or the psychoacoustic switch means 簡易設定; the text box, 詳細設定.
-    void followFocus(QWidget* now);
+    void followFocus(const QObject* focused);
     void keepBufferDigit();
 
     void saveData();
@@ -108,6 +112,8 @@ private:
     QButtonGroup* m_optOrder = nullptr;
     QButtonGroup* m_optYear = nullptr;
     QButtonGroup* m_optTime = nullptr;
+    // Page changes store the values; none may reach a dialog that is being taken apart.
+    QList<QMetaObject::Connection> m_pageChanges;
 };
 
 // Opens the recorder settings on the session's settings; the scheduler is paused while it is open.

@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <optional>
 
 namespace quillan {
@@ -45,7 +46,7 @@ constexpr int kBufferDigits = 1;
 constexpr int kWmaPresetColumns = 3;
 constexpr int kBitRateColumns = 2;
 constexpr int kVisibleFormatLines = 12;
-constexpr int kSettingCount = 2;
+constexpr std::size_t kSettingCount = 2;
 const std::array<QString, kSettingCount> kSettingSuffixes = {QStringLiteral("a"), QStringLiteral("b")};
 
 // Selects the option `id` of a group of options, or none at all.
@@ -125,8 +126,16 @@ HDR_Set::HDR_Set(RecordingSettings& settings, RecordingController& recorder, Dat
     m_ssTab1->setUsesScrollButtons(false);
     m_ssTab1->addTab(buildManualPage(), QStringLiteral("手動録音"));
     m_ssTab1->addTab(buildFolderPage(), QStringLiteral("保存フォルダ"));
-    m_ssTab1->addTab(buildMp3Page(), QStringLiteral("MP3"));
-    m_ssTab1->addTab(buildWmaPage(), QStringLiteral("WMA"));
+    m_ssTab1->addTab(buildSettingPages(QStringLiteral("Tab_MP3"), QStringLiteral("MP3"),
+                                       [this](std::size_t setting, const QString& suffix) {
+                                           return buildMp3Setting(m_mp3[setting], suffix);
+                                       }),
+                     QStringLiteral("MP3"));
+    m_ssTab1->addTab(buildSettingPages(QStringLiteral("Tab_WMA"), QStringLiteral("WMA"),
+                                       [this](std::size_t setting, const QString& suffix) {
+                                           return buildWmaSetting(m_wma[setting], suffix);
+                                       }),
+                     QStringLiteral("WMA"));
     m_ssTab1->addTab(buildWavePage(), QStringLiteral("WAVE"));
 
     auto* coEnd = new QPushButton(QStringLiteral("戻る"), this);
@@ -257,13 +266,14 @@ QWidget* HDR_Set::buildFolderPage()
     return tabs;
 }
 
-QWidget* HDR_Set::buildMp3Page()
+QWidget* HDR_Set::buildSettingPages(const QString& name, const QString& prefix,
+                                    const std::function<QWidget*(std::size_t, const QString&)>& buildSetting)
 {
     auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("Tab_MP3"));
-    for (int setting = 0; setting < kSettingCount; ++setting) {
-        const QString& suffix = kSettingSuffixes[static_cast<std::size_t>(setting)];
-        tabs->addTab(buildMp3Setting(m_mp3[static_cast<std::size_t>(setting)], suffix), QStringLiteral("MP3") + suffix);
+    tabs->setObjectName(name);
+    for (std::size_t setting = 0; setting < kSettingCount; ++setting) {
+        const QString& suffix = kSettingSuffixes[setting];
+        tabs->addTab(buildSetting(setting, suffix), prefix + suffix);
     }
     return tabs;
 }
@@ -310,17 +320,6 @@ QWidget* HDR_Set::buildMp3Setting(Mp3Page& page, const QString& suffix)
     layout->addWidget(detailed);
     layout->addStretch();
     return widget;
-}
-
-QWidget* HDR_Set::buildWmaPage()
-{
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("Tab_WMA"));
-    for (int setting = 0; setting < kSettingCount; ++setting) {
-        const QString& suffix = kSettingSuffixes[static_cast<std::size_t>(setting)];
-        tabs->addTab(buildWmaSetting(m_wma[static_cast<std::size_t>(setting)], suffix), QStringLiteral("WMA") + suffix);
-    }
-    return tabs;
 }
 
 QWidget* HDR_Set::buildWmaSetting(WmaPage& page, const QString& suffix)

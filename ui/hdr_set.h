@@ -5,6 +5,7 @@
 #include "recording/recorder_settings_form.h"
 
 #include <array>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -61,9 +62,10 @@ private:
 
     QWidget* buildManualPage();
     QWidget* buildFolderPage();
-    QWidget* buildMp3Page();
+    // Inner pages prefix + "a" and prefix + "b", one for each setting.
+    QWidget* buildSettingPages(const QString& name, const QString& prefix,
+                               const std::function<QWidget*(std::size_t, const QString&)>& buildSetting);
     QWidget* buildMp3Setting(Mp3Page& page, const QString& suffix);
-    QWidget* buildWmaPage();
     QWidget* buildWmaSetting(WmaPage& page, const QString& suffix);
     QWidget* buildWavePage();
     QButtonGroup* addOptions(QWidget* box, const QString& name, const QStringList& captions, int columns = 1);

@@ -14,6 +14,7 @@
 #include "support/scripted_audio_recorder.h"
 #include "support/scripted_external_recorder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileSystemModel>
@@ -25,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -458,6 +460,32 @@ TEST_F(HdrSetTest, AFailedStartIsShownAndLeavesNothingRecording)
     EXPECT_FALSE(m_audio.capturing());
     EXPECT_TRUE(child<QPushButton>(u"CoRecStart"_s)->isEnabled());
     EXPECT_FALSE(child<QPushButton>(u"CoRecEnd"_s)->isEnabled());
+}
+
+TEST_F(HdrSetTest, OpenedFromTheSettingsMenuItWorksOnTheSessionsSettingsWithTheSchedulerPaused)
+{
+    ASSERT_TRUE(started.session.timersRunning());
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<HDR_Set*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        driven = true;
+        EXPECT_FALSE(started.session.timersRunning());
+        auto* rate = dialog->findChild<QRadioButton*>(u"OpBps_a(0)"_s);
+        auto* leave = dialog->findChild<QPushButton*>(u"CoEnd"_s);
+        ASSERT_NE(rate, nullptr);
+        ASSERT_NE(leave, nullptr);
+        rate->click();
+        leave->click();
+        EXPECT_FALSE(dialog->isVisible());
+    });
+
+    OpenRecorderSettings(started.session, m_recorder, started.prompter);
+
+    EXPECT_TRUE(driven);
+    EXPECT_TRUE(started.session.timersRunning());
+    EXPECT_EQ(settings().mp3OptionA, u"Easy-b 160"_s);
+    EXPECT_EQ(home().read(u"MP3_Opt.DAT"_s), "\"Easy-b 160\"\r\n\"\"\r\n");
 }
 
 } // namespace

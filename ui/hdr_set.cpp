@@ -84,31 +84,19 @@ void SelectLine(QListWidget* list, int row)
     list->scrollToItem(list->currentItem());
 }
 
-QStringList Mp3BitRateCaptions()
+// The captions of `count` options, from the first.
+template <typename Caption> QStringList Captions(int count, Caption caption)
 {
     QStringList captions;
-    for (int index = 0; index < kMp3BitRateCount; ++index) {
-        captions.append(Mp3BitRateCaption(index));
-    }
-    return captions;
-}
-
-QStringList WmaPresetCaptions()
-{
-    QStringList captions;
-    for (int index = 0; index < kWmaPresetCount; ++index) {
-        captions.append(WmaPresetCaption(index));
+    for (int index = 0; index < count; ++index) {
+        captions.append(caption(index));
     }
     return captions;
 }
 
 QStringList FileNameRuleCaptions(FileNameRulePart part)
 {
-    QStringList captions;
-    for (int index = 0; index < FileNameRuleChoiceCount(part); ++index) {
-        captions.append(FileNameRuleCaption(part, index));
-    }
-    return captions;
+    return Captions(FileNameRuleChoiceCount(part), [part](int index) { return FileNameRuleCaption(part, index); });
 }
 
 } // namespace
@@ -288,7 +276,8 @@ QWidget* HDR_Set::buildMp3Setting(Mp3Page& page, const QString& suffix)
 
     auto* easy = new QGroupBox(QStringLiteral("簡易設定"), widget);
     auto* rates = new QWidget(easy);
-    page.bitRate = addOptions(rates, QStringLiteral("OpBps_") + suffix, Mp3BitRateCaptions(), kBitRateColumns);
+    page.bitRate = addOptions(rates, QStringLiteral("OpBps_") + suffix, Captions(kMp3BitRateCount, Mp3BitRateCaption),
+                              kBitRateColumns);
     page.noPsychoacoustics = new QCheckBox(QStringLiteral("心理解析しない"), easy);
     page.noPsychoacoustics->setObjectName(QStringLiteral("CheckPsy_") + suffix);
     auto* easyLayout = new QVBoxLayout(easy);
@@ -333,7 +322,8 @@ QWidget* HDR_Set::buildWmaSetting(WmaPage& page, const QString& suffix)
     page.userOption->setObjectName(QStringLiteral("txt_WMA_0pt_") + suffix);
 
     auto* presets = new QGroupBox(widget);
-    page.preset = addOptions(presets, QStringLiteral("WMA_Bps_") + suffix, WmaPresetCaptions(), kWmaPresetColumns);
+    page.preset = addOptions(presets, QStringLiteral("WMA_Bps_") + suffix, Captions(kWmaPresetCount, WmaPresetCaption),
+                             kWmaPresetColumns);
     for (QAbstractButton* preset : page.preset->buttons()) {
         // The captions line up in columns.
         preset->setFont(ListFont(14));

@@ -32,6 +32,7 @@
 #include "ui/edit_menu.h"
 #include "ui/fixed_shape_editor.h"
 #include "ui/fixed_shape_insert.h"
+#include "ui/hdr_set.h"
 #include "ui/list_operation_seams.h"
 #include "ui/mail_test.h"
 #include "ui/mainform.h"
@@ -130,6 +131,9 @@ int main(int argc, char** argv)
     settings[SettingsButton::UnitUse] = [&link, &folder, &prompter] { ChangeUnitUse(link, folder, prompter); };
     settings[SettingsButton::Resend] = [&link, &folder, &prompter] { ChangeResendSetting(link, folder, prompter); };
     settings[SettingsButton::RecordingVolume] = [] { StartRecordingVolumeControl(); };
+    settings[SettingsButton::RecorderSettings] = [&session, &recording, &prompter] {
+        OpenRecorderSettings(session, recording, prompter);
+    };
     MailTest mailTest(
         mailLibrary, prompter, clock, [&clock, &pump](int seconds) { WaitSeconds(seconds, clock, pump); },
         folder.path());

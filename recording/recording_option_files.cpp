@@ -100,11 +100,10 @@ void LoadWmaOptions(RecordingSettings& settings, const DataFolder& folder)
 void LoadRecordBuffer(RecordingSettings& settings, const DataFolder& folder)
 {
     const std::optional<std::int64_t> ms = ReadNumber(RecordFile::load(folder, kBufferFile), 0);
-    const bool allowed = ms && *ms >= kBufferStepMs && *ms <= kLongestBufferMs && *ms % kBufferStepMs == 0;
-    if (ms && !allowed) {
+    settings.recordBufferMs = ms ? UsableRecordBufferMs(*ms) : kBufferStepMs;
+    if (ms && settings.recordBufferMs != *ms) {
         LogRepair(kBufferFile, *ms, QStringLiteral("1000 ms taken"));
     }
-    settings.recordBufferMs = allowed ? static_cast<int>(*ms) : kBufferStepMs;
 }
 
 // Recorder.DAT and RecShow.DAT: 1 switches the choice on, anything else leaves it off.
@@ -139,17 +138,31 @@ void LoadFileNameRule(RecordingSettings& settings, const DataFolder& folder)
     settings.timeDigits = textOr(2, defaults.timeDigits);
 }
 
+bool Saved(bool saved, const QString& fileName, const DataFolder& folder)
+{
+    if (!saved) {
+        qCWarning(lcFiles).noquote() << "could not save" << fileName << "in" << folder.path();
+    }
+    return saved;
+}
+
 bool WriteTexts(DataFolder& folder, const QString& fileName, const std::vector<QString>& lines)
 {
-    return folder.write(fileName, WriteRecords(TextLayout(), lines));
+    return Saved(folder.write(fileName, WriteRecords(TextLayout(), lines)), fileName, folder);
 }
 
 bool WriteNumbers(DataFolder& folder, const QString& fileName, const std::vector<std::int64_t>& lines)
 {
-    return folder.write(fileName, WriteRecords(NumberLayout(), lines));
+    return Saved(folder.write(fileName, WriteRecords(NumberLayout(), lines)), fileName, folder);
 }
 
 } // namespace
+
+int UsableRecordBufferMs(qint64 storedMs)
+{
+    const bool allowed = storedMs >= kBufferStepMs && storedMs <= kLongestBufferMs && storedMs % kBufferStepMs == 0;
+    return allowed ? static_cast<int>(storedMs) : kBufferStepMs;
+}
 
 void LoadRecordingOptionFiles(RecordingSettings& settings, const DataFolder& folder)
 {
@@ -164,32 +177,64 @@ void LoadRecordingOptionFiles(RecordingSettings& settings, const DataFolder& fol
     LoadFileNameRule(settings, folder);
 }
 
+int StoredRecordMethod(const DataFolder& folder)
+{
+    return ReadSwitch(folder, kMethodFile);
+}
+
 bool SaveFolderPaths(const RecordingSettings& settings, DataFolder& folder)
 {
-    const bool saved = WriteTexts(folder, kFolderFile, {settings.waveFolder, settings.mp3Folder, settings.wmaFolder});
-    if (!saved) {
-        qCWarning(lcFiles).noquote() << "could not save" << kFolderFile << "in" << folder.path();
-    }
-    return saved;
+    return WriteTexts(folder, kFolderFile, {settings.waveFolder, settings.mp3Folder, settings.wmaFolder});
+}
+
+bool SaveMp3Options(const RecordingSettings& settings, DataFolder& folder)
+{
+    return WriteTexts(folder, kMp3File, {settings.mp3OptionA, settings.mp3OptionB});
+}
+
+bool SaveWmaOptions(const RecordingSettings& settings, DataFolder& folder)
+{
+    return WriteTexts(folder, kWmaFile, {settings.wmaOptionA, settings.wmaOptionB});
+}
+
+bool SaveRecordBuffer(int bufferMs, DataFolder& folder)
+{
+    return WriteNumbers(folder, kBufferFile, {bufferMs});
+}
+
+bool SaveRecordMethod(int method, DataFolder& folder)
+{
+    return WriteNumbers(folder, kMethodFile, {method});
+}
+
+bool SaveRecorderWindowChoice(const RecordingSettings& settings, DataFolder& folder)
+{
+    return WriteNumbers(folder, kShowFile, {settings.showRecorderWindow});
+}
+
+bool SaveWmaEncoders(const RecordingSettings& settings, DataFolder& folder)
+{
+    return WriteNumbers(folder, kWmaEncoderFile, {settings.useWma9A, settings.useWma9B});
+}
+
+bool SaveFileNameRule(const RecordingSettings& settings, DataFolder& folder)
+{
+    return WriteTexts(folder, kFileNameFile, {settings.fileNameOrder, settings.yearDigits, settings.timeDigits});
 }
 
 bool SaveRecordingOptionFiles(const RecordingSettings& settings, DataFolder& folder)
 {
     const std::array<bool, 8> saved{
         SaveFolderPaths(settings, folder),
-        WriteTexts(folder, kMp3File, {settings.mp3OptionA, settings.mp3OptionB}),
-        WriteTexts(folder, kWmaFile, {settings.wmaOptionA, settings.wmaOptionB}),
-        WriteNumbers(folder, kBufferFile, {settings.recordBufferMs}),
-        WriteNumbers(folder, kMethodFile, {settings.recordMethod}),
-        WriteNumbers(folder, kShowFile, {settings.showRecorderWindow}),
-        WriteNumbers(folder, kWmaEncoderFile, {settings.useWma9A, settings.useWma9B}),
-        WriteTexts(folder, kFileNameFile, {settings.fileNameOrder, settings.yearDigits, settings.timeDigits}),
+        SaveMp3Options(settings, folder),
+        SaveWmaOptions(settings, folder),
+        SaveRecordBuffer(settings.recordBufferMs, folder),
+        SaveRecordMethod(settings.recordMethod, folder),
+        SaveRecorderWindowChoice(settings, folder),
+        SaveWmaEncoders(settings, folder),
+        SaveFileNameRule(settings, folder),
     };
-    const bool all = std::find(saved.begin(), saved.end(), false) == saved.end();
-    if (!all) {
-        qCWarning(lcFiles).noquote() << "could not save every recorder option file in" << folder.path();
-    }
-    return all;
+    return std::find(saved.begin(), saved.end(), false) == saved.end();
 }
 
 } // namespace quillan

@@ -17,8 +17,24 @@ struct RecordingSettings;
 // data folder.
 void LoadRecordingOptionFiles(RecordingSettings& settings, const DataFolder& folder);
 
-// FilePath.DAT with the three folders as they are now.
+// The buffer a start takes from a stored length: whole seconds from 1 to 9, else 1 second.
+int UsableRecordBufferMs(qint64 storedMs);
+
+// The record method Recorder.DAT holds, which the next start takes; it may differ from the
+// method in use until then.
+int StoredRecordMethod(const DataFolder& folder);
+
+// Each file written with the settings as they are now; false when it could not be written.
+// FilePath.DAT: the three folders.
 [[nodiscard]] bool SaveFolderPaths(const RecordingSettings& settings, DataFolder& folder);
+[[nodiscard]] bool SaveMp3Options(const RecordingSettings& settings, DataFolder& folder);
+[[nodiscard]] bool SaveWmaOptions(const RecordingSettings& settings, DataFolder& folder);
+[[nodiscard]] bool SaveRecordBuffer(int bufferMs, DataFolder& folder);
+// Recorder.DAT takes the method given, so a change can wait for the next start.
+[[nodiscard]] bool SaveRecordMethod(int method, DataFolder& folder);
+[[nodiscard]] bool SaveRecorderWindowChoice(const RecordingSettings& settings, DataFolder& folder);
+[[nodiscard]] bool SaveWmaEncoders(const RecordingSettings& settings, DataFolder& folder);
+[[nodiscard]] bool SaveFileNameRule(const RecordingSettings& settings, DataFolder& folder);
 // Every one of the eight files; false when any of them could not be written.
 [[nodiscard]] bool SaveRecordingOptionFiles(const RecordingSettings& settings, DataFolder& folder);
 

@@ -27,6 +27,7 @@
 #include "session/session.h"
 #include "session/unit_choice.h"
 #include "session/unit_setting_changes.h"
+#include "tools/ir_learning.h"
 #include "ui/dialog_mail.h"
 #include "ui/edit_menu.h"
 #include "ui/fixed_shape_editor.h"
@@ -122,6 +123,9 @@ int main(int argc, char** argv)
         Form_FixedShape editor(phrases, folder, prompter);
         editor.attachSession(session);
         editor.exec();
+    };
+    settings[SettingsButton::RemoteLearning] = [&session, &link, &prompter] {
+        OpenIrLearning(session, link, prompter);
     };
     settings[SettingsButton::UnitUse] = [&link, &folder, &prompter] { ChangeUnitUse(link, folder, prompter); };
     settings[SettingsButton::Resend] = [&link, &folder, &prompter] { ChangeResendSetting(link, folder, prompter); };

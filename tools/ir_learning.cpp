@@ -72,6 +72,14 @@ void Paint(QWidget* widget, const QColor& text, const QColor& background)
     widget->setPalette(palette);
 }
 
+// Colours of a signal slot. A style sheet, since styles leave an option button's background
+// to themselves.
+void PaintSlot(QAbstractButton* option, const QColor& text, const QColor& background)
+{
+    option->setStyleSheet(
+        QStringLiteral("QRadioButton { color: %1; background-color: %2; }").arg(text.name(), background.name()));
+}
+
 } // namespace
 
 IrLearning::IrLearning(Session& session, UnitLink& link, Prompter& prompter, QWidget* parent)
@@ -124,7 +132,6 @@ IrLearning::IrLearning(Session& session, UnitLink& link, Prompter& prompter, QWi
     for (int number = 1; number <= kSignalCount; ++number) {
         auto* option = new QRadioButton(m_frame2);
         option->setObjectName(OptionName(number));
-        option->setAutoFillBackground(true);
         // Wide enough for the longest name its column takes.
         option->setMinimumWidth(option->sizeHint().width() +
                                 option->fontMetrics().horizontalAdvance(QString(SignalNameWidth(number), u'M')));
@@ -254,9 +261,9 @@ void IrLearning::colourSlots()
     const LearnedRemote& learned = remote();
     for (int number = 1; number <= kSignalCount; ++number) {
         if (HasEndMark(learned.signal(number))) {
-            Paint(m_opIr->button(number), Qt::white, Qt::blue);
+            PaintSlot(m_opIr->button(number), Qt::white, Qt::blue);
         } else {
-            Paint(m_opIr->button(number), Qt::black, Qt::white);
+            PaintSlot(m_opIr->button(number), Qt::black, Qt::white);
         }
     }
 }
@@ -264,7 +271,7 @@ void IrLearning::colourSlots()
 void IrLearning::markSlot(int number)
 {
     m_marked.insert(number);
-    Paint(m_opIr->button(number), Qt::black, Qt::red);
+    PaintSlot(m_opIr->button(number), Qt::black, Qt::red);
 }
 
 void IrLearning::showMessage(const QString& text)

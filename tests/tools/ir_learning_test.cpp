@@ -102,7 +102,26 @@ protected:
         EXPECT_TRUE(target->isChecked()) << number;
     }
 
-    QColor background(int number) { return option(number)->palette().color(QPalette::Window); }
+    // True when some pixel of the slot's caption has the colour.
+    bool captionShows(int number, const QColor& colour)
+    {
+        const QImage image = option(number)->grab().toImage();
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixelColor(x, y) == colour) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The colour the slot is painted in, right of its caption.
+    QColor background(int number)
+    {
+        const QImage image = option(number)->grab().toImage();
+        return image.pixelColor(image.width() - 2, image.height() / 2);
+    }
 
     test::StartedSession rig{TimeCode{20240108210000}};
     TessaroSimulator unit;
@@ -158,9 +177,9 @@ TEST_F(IrLearningTest, OpensOnRemoteZeroAndSignalOneWithTheBanksOfTheFolder)
     }
     // Learned slots white on blue, the others black on white.
     EXPECT_EQ(background(2), QColor(Qt::blue));
-    EXPECT_EQ(option(2)->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_TRUE(captionShows(2, Qt::white));
     EXPECT_EQ(background(1), QColor(Qt::white));
-    EXPECT_EQ(option(1)->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_TRUE(captionShows(1, Qt::black));
     // Ten minutes without input close it: ten periods of a minute.
     auto* timeOver = child<QTimer>(QStringLiteral("TiTimeOver"));
     EXPECT_TRUE(timeOver->isActive());

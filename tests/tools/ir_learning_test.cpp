@@ -203,6 +203,33 @@ TEST_F(IrLearningTest, DigitKeysSelectTheRemoteOfThatNumber)
     EXPECT_TRUE(child<QListWidget>(QStringLiteral("FileBank"))->hasFocus());
     press(Qt::Key_R);
     EXPECT_TRUE(remoteList()->hasFocus());
+
+    // A click on a label or the frame goes to what it names.
+    QTest::mouseClick(child<QLabel>(QStringLiteral("Label2")), Qt::LeftButton);
+    EXPECT_TRUE(child<QListWidget>(QStringLiteral("FileBank"))->hasFocus());
+    choose(12);
+    QTest::mouseClick(child<QLabel>(QStringLiteral("Label1")), Qt::LeftButton);
+    EXPECT_TRUE(remoteList()->hasFocus());
+    QTest::mouseClick(child<QWidget>(QStringLiteral("Frame2")), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_TRUE(option(12)->hasFocus());
+}
+
+TEST_F(IrLearningTest, TenIdleMinutesCloseTheWindowWithoutWritingAnything)
+{
+    open();
+    rig.prompter.queueInput(QStringLiteral("Nine"));
+    press(Qt::Key_F);
+    auto* timeOver = child<QTimer>(QStringLiteral("TiTimeOver"));
+    for (int minute = 1; minute < 10; ++minute) {
+        QMetaObject::invokeMethod(timeOver, "timeout");
+    }
+    EXPECT_TRUE(window->isVisible());
+    QMetaObject::invokeMethod(timeOver, "timeout");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_EQ(tables().signalNames[0], QStringLiteral("Nine")); // kept in memory
+    EXPECT_FALSE(rig.home.exists(QStringLiteral("SigName.DAT")));
+    EXPECT_FALSE(rig.home.exists(QStringLiteral("Ir0.DAT")));
 }
 
 TEST_F(IrLearningTest, LearnedSignalGoesToTheSlotSelectedWhenItArrives)

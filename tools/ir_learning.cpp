@@ -123,28 +123,7 @@ IrLearning::IrLearning(Session& session, UnitLink& link, Prompter& prompter, QWi
     m_laMsg->setMinimumHeight(m_laMsg->fontMetrics().height() + 4);
     Paint(m_laMsg, Qt::red, palette().color(QPalette::Window));
 
-    m_frame2 = new QGroupBox(QStringLiteral("信号(S)"), this);
-    m_frame2->setObjectName(QStringLiteral("Frame2"));
-    m_opIr = new QButtonGroup(this);
-    auto* slotGrid = new QGridLayout(m_frame2);
-    slotGrid->setHorizontalSpacing(6);
-    slotGrid->setVerticalSpacing(2);
-    for (int number = 1; number <= kSignalCount; ++number) {
-        auto* option = new QRadioButton(m_frame2);
-        option->setObjectName(OptionName(number));
-        // Wide enough for the longest name its column takes.
-        option->setMinimumWidth(option->sizeHint().width() +
-                                option->fontMetrics().horizontalAdvance(QString(SignalNameWidth(number), u'M')));
-        m_opIr->addButton(option, number);
-        slotGrid->addWidget(option, (number - 1) % kSignalsPerColumn, (number - 1) / kSignalsPerColumn);
-        setSignalCaption(number);
-    }
-    connect(m_opIr, &QButtonGroup::idToggled, this, [this](int number, bool checked) {
-        if (checked) {
-            focusOnClick(m_frame2, m_opIr->button(number));
-        }
-    });
-    connect(m_opIr, &QButtonGroup::idClicked, this, &IrLearning::restartInactivity);
+    createSignalSlots();
 
     m_coLearningStart = addButton("CoLearningStart", QStringLiteral("学習開始(L)"), &IrLearning::startLearning);
     m_coLearningStop = addButton("CoLearningStop", QStringLiteral("学習中止(E)"), &IrLearning::stopLearning);
@@ -219,6 +198,32 @@ IrLearning::IrLearning(Session& session, UnitLink& link, Prompter& prompter, QWi
 }
 
 IrLearning::~IrLearning() = default;
+
+void IrLearning::createSignalSlots()
+{
+    m_frame2 = new QGroupBox(QStringLiteral("信号(S)"), this);
+    m_frame2->setObjectName(QStringLiteral("Frame2"));
+    m_opIr = new QButtonGroup(this);
+    auto* slotGrid = new QGridLayout(m_frame2);
+    slotGrid->setHorizontalSpacing(6);
+    slotGrid->setVerticalSpacing(2);
+    for (int number = 1; number <= kSignalCount; ++number) {
+        auto* option = new QRadioButton(m_frame2);
+        option->setObjectName(OptionName(number));
+        // Wide enough for the longest name its column takes.
+        option->setMinimumWidth(option->sizeHint().width() +
+                                option->fontMetrics().horizontalAdvance(QString(SignalNameWidth(number), u'M')));
+        m_opIr->addButton(option, number);
+        slotGrid->addWidget(option, (number - 1) % kSignalsPerColumn, (number - 1) / kSignalsPerColumn);
+        setSignalCaption(number);
+    }
+    connect(m_opIr, &QButtonGroup::idToggled, this, [this](int number, bool checked) {
+        if (checked) {
+            focusOnClick(m_frame2, m_opIr->button(number));
+        }
+    });
+    connect(m_opIr, &QButtonGroup::idClicked, this, &IrLearning::restartInactivity);
+}
 
 QPushButton* IrLearning::addButton(const char* name, const QString& caption, void (IrLearning::*action)())
 {

@@ -44,6 +44,8 @@ protected:
     void done(int result) override;
 
 private:
+    // The 40 options in four columns of ten, in their frame.
+    void createSignalSlots();
     QPushButton* addButton(const char* name, const QString& caption, void (IrLearning::*action)());
     void fillRemoteList();
     void fillBankList();

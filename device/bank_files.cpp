@@ -16,14 +16,16 @@ namespace {
 
 const QString kBankSuffix = QStringLiteral(".RCD");
 
-// Names the system keeps for its devices: a file of that name would be the device. COM and LPT
-// belong here too, since on Windows they name ports, never a file in the folder.
+// Names the system keeps for its devices: a file of that name would be the device. The ports
+// (COM, LPT) and the console belong here too, since on Windows they never name a file in the
+// folder.
 bool IsDeviceName(const QString& name)
 {
     static const QSet<QString> kDeviceNames = [] {
-        QSet<QString> names{QStringLiteral("AUX"),  QStringLiteral("AUX1"), QStringLiteral("AUX2"),
-                            QStringLiteral("CON"),  QStringLiteral("PRN"),  QStringLiteral("NUL"),
-                            QStringLiteral("CLOCK")};
+        QSet<QString> names{QStringLiteral("AUX"),    QStringLiteral("AUX1"),   QStringLiteral("AUX2"),
+                            QStringLiteral("CON"),    QStringLiteral("PRN"),    QStringLiteral("NUL"),
+                            QStringLiteral("CLOCK"),  QStringLiteral("CLOCK$"), QStringLiteral("CONIN$"),
+                            QStringLiteral("CONOUT$")};
         for (int number = 0; number <= 9; ++number) {
             names.insert(QStringLiteral("COM%1").arg(number));
             names.insert(QStringLiteral("LPT%1").arg(number));

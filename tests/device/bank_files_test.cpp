@@ -42,6 +42,7 @@ TEST(BankNameRefusalTest, NamesAndTheirMessages)
         {QStringLiteral("nul"), QStringLiteral("nul　はシステムが使用しているので使えません！")},
         {QStringLiteral("com1"), QStringLiteral("com1　はシステムが使用しているので使えません！")},
         {QStringLiteral("LPT3"), QStringLiteral("LPT3　はシステムが使用しているので使えません！")},
+        {QStringLiteral("conin$"), QStringLiteral("conin$　はシステムが使用しているので使えません！")},
         {QStringLiteral("COM10"), std::nullopt},
         // Nothing that could reach outside the folder.
         {QStringLiteral("../x"), Refused(QStringLiteral("."))},

@@ -97,7 +97,6 @@ IrLearning::IrLearning(Session& session, UnitLink& link, Prompter& prompter, QWi
     const QFontMetrics listMetrics(m_listRemocon->font());
     // Two columns of number, two blanks, twenty of name, and room for the scroll bar.
     m_listRemocon->setFixedWidth(listMetrics.horizontalAdvance(QString(24, u'0')) + 32);
-    m_listRemocon->setFixedHeight(listMetrics.height() * 10 + 8);
     focusOnClick(label1, m_listRemocon);
     auto* coUp = new QPushButton(QStringLiteral("▲"), this);
     coUp->setObjectName(QStringLiteral("CoUp"));
@@ -111,7 +110,6 @@ IrLearning::IrLearning(Session& session, UnitLink& link, Prompter& prompter, QWi
     label2->setObjectName(QStringLiteral("Label2"));
     m_fileBank = new QListWidget(this);
     m_fileBank->setObjectName(QStringLiteral("FileBank"));
-    m_fileBank->setFixedHeight(m_listRemocon->height());
     m_fileBank->setMinimumWidth(listMetrics.horizontalAdvance(QString(16, u'0')));
     focusOnClick(label2, m_fileBank);
 
@@ -186,6 +184,9 @@ IrLearning::IrLearning(Session& session, UnitLink& link, Prompter& prompter, QWi
     m_opIr->button(1)->setChecked(true);
     m_coLearningStop->setEnabled(false);
     fillRemoteList();
+    // Ten remotes in view; the bank list as tall beside it.
+    m_listRemocon->setFixedHeight(m_listRemocon->sizeHintForRow(0) * 10 + 2 * m_listRemocon->frameWidth());
+    m_fileBank->setFixedHeight(m_listRemocon->height());
     m_listRemocon->setCurrentRow(0);
     colourSlots();
     fillBankList();

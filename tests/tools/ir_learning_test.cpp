@@ -277,6 +277,18 @@ TEST_F(IrLearningTest, StoppingBeforeASignalLeavesTheSlot)
     EXPECT_TRUE(option(1)->isEnabled());
 }
 
+TEST_F(IrLearningTest, SignalTooLongForItsRecordIsNotStored)
+{
+    open();
+    whenReady([this] { return button("CoLearningStop")->isEnabled(); },
+              [this] { unit.pressRemoteKey(QByteArray(kMaxLearnedRecordSize, '\x11')); });
+    press(Qt::Key_L);
+    waitIdle();
+    EXPECT_EQ(message(), QStringLiteral("信号が長すぎて学習できません"));
+    EXPECT_TRUE(remote(0).signal(1).isEmpty());
+    EXPECT_EQ(background(1), QColor(Qt::white));
+}
+
 TEST_F(IrLearningTest, UnitThatIsNotReadyEndsTheLearningWithoutStoring)
 {
     unit.setWakeDelay(-1);

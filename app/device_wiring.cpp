@@ -6,6 +6,11 @@
 #include <QtGlobal>
 
 namespace quillan {
+namespace {
+
+constexpr int kDemonstrationLooks = 200;
+
+} // namespace
 
 bool IsSimulatedUnit()
 {
@@ -22,6 +27,9 @@ std::unique_ptr<SerialPort> MakeUnitPort()
     unit->open(1);
     unit->setDtr(true);
     unit->setRts(true);
+    // Learning needs a key pressed in front of the unit; the simulated one presses its own a
+    // moment (about two seconds of looks) after it was armed.
+    unit->setDemonstrationKeyPress(kDemonstrationLooks);
     return unit;
 }
 

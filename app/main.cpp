@@ -27,6 +27,7 @@
 #include "session/session.h"
 #include "session/unit_choice.h"
 #include "session/unit_setting_changes.h"
+#include "tools/ir_learning.h"
 #include "tools/macro_edit.h"
 #include "ui/dialog_mail.h"
 #include "ui/edit_menu.h"
@@ -127,6 +128,9 @@ int main(int argc, char** argv)
     };
     settings[SettingsButton::MacroEditor] = [&session, &prompter, &link] {
         OpenMacroEditor(session, prompter, link.unitInUse());
+    };
+    settings[SettingsButton::RemoteLearning] = [&session, &link, &prompter] {
+        OpenIrLearning(session, link, prompter);
     };
     settings[SettingsButton::UnitUse] = [&link, &folder, &prompter] { ChangeUnitUse(link, folder, prompter); };
     settings[SettingsButton::Resend] = [&link, &folder, &prompter] { ChangeResendSetting(link, folder, prompter); };

@@ -213,13 +213,16 @@ void RecordWriter::number(std::int64_t value)
     m_bytes += QByteArray::number(value);
 }
 
+QString QuotableText(QString text)
+{
+    return text.replace(u'"', u'＂');
+}
+
 void RecordWriter::string(const QString& text)
 {
     beginValue();
-    QString safe = text;
-    safe.replace(u'"', u'＂');
     m_bytes += '"';
-    m_bytes += EncodeSjis(safe);
+    m_bytes += EncodeSjis(QuotableText(text));
     m_bytes += '"';
 }
 

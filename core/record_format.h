@@ -47,6 +47,10 @@ struct Record
 // into more text is taken for such an unclosed quote. Splitting takes time in proportion to the file's size.
 std::vector<Record> SplitRecords(const QByteArray& bytes);
 
+// The text as a quoted value can hold it: a double quote becomes the full-width ＂, which reads
+// back as written. Editors store names this way, so what they hold is what the next start reads.
+QString QuotableText(QString text);
+
 // Builds the bytes of a data file in the same record style. A string cannot hold a double
 // quote in this style, so one is written as the full-width ＂, which reads back as written.
 class RecordWriter

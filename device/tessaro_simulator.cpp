@@ -30,6 +30,18 @@ template <typename List> void KeepRecent(List& list, std::size_t kept)
     }
 }
 
+// The signal of the n-th key the unit hears by itself: printable filler that differs from
+// press to press and never holds the end mark.
+QByteArray DemonstrationSignal(int press)
+{
+    constexpr int kLength = 32;
+    QByteArray signal;
+    for (int i = 0; i < kLength; ++i) {
+        signal.append(static_cast<char>(0x21 + (i * 7 + press) % 0x5E));
+    }
+    return signal;
+}
+
 } // namespace
 
 QString TransmittedSignal::text() const
@@ -233,6 +245,7 @@ void TessaroSimulator::receiveCommand(std::uint8_t byte)
         m_state = State::LearnedSignal;
     } else if (state == State::AwaitingMode && byte == unit_command::kLearn) {
         m_state = State::Learning;
+        m_looksWhileLearning = 0;
     } else if (armedForTransmitting() && byte == unit_command::kPreset) {
         m_state = State::PresetCode; // an announced code that never came is simply replaced
     } else if (state == State::Armed && byte == unit_command::kCloseTest) {
@@ -367,6 +380,9 @@ QByteArray TessaroSimulator::readAll()
 {
     if (!requireOpen()) {
         return {};
+    }
+    if (m_state == State::Learning && m_demonstrationLooks > 0 && ++m_looksWhileLearning >= m_demonstrationLooks) {
+        pressRemoteKey(DemonstrationSignal(++m_demonstrationPresses));
     }
     arrive();
     succeed();

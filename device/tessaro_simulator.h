@@ -121,6 +121,10 @@ public:
     // A remote-control key pressed in front of the unit while it is armed for learning: the
     // unit sends the signal, with the end mark added when it lacks one. False when not learning.
     bool pressRemoteKey(const QByteArray& signal);
+    // For trying the program without a remote control: armed for learning, the unit hears a key
+    // of its own after this many looks at its input, each press a different signal. 0, the
+    // default, leaves every press to pressRemoteKey.
+    void setDemonstrationKeyPress(int looks) { m_demonstrationLooks = looks; }
 
     // Scripted behaviour.
     // Looks at CD after a wake before CD rises; negative: CD never rises (no unit answers).
@@ -232,6 +236,9 @@ private:
     std::array<ScriptedFailure, 3> m_failures; // one per Operation
     int m_arrivalChunk = 0;
     int m_drainLooks = 1;
+    int m_demonstrationLooks = 0;
+    int m_looksWhileLearning = 0;
+    int m_demonstrationPresses = 0;
 
     std::vector<TransmittedSignal> m_transmitted;
     std::vector<PortEvent> m_events;

@@ -254,6 +254,15 @@ bool SaveTableSizes(const TableSizes& sizes, DataFolder& folder)
     return systemsWritten && slotsWritten;
 }
 
+StoredTableSizes LoadStoredTableSizes(const DataFolder& folder)
+{
+    const auto stored = [&folder](const QString& name) -> std::optional<int> {
+        const std::optional<std::int16_t> size = ReadSingle(RecordFile::load(folder, name), 0, TableSizeLayout());
+        return size ? std::optional<int>(*size) : std::nullopt;
+    };
+    return {stored(kSystemCountFile), stored(kReservationCountFile)};
+}
+
 QString ReservationFileName(int system)
 {
     return QStringLiteral("PGM%1.DAT").arg(system);

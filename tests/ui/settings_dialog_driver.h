@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quillan::test {
+
+// Shows a dialog without a loop of its own and gives it the keyboard, as a user meets it.
+inline void ShowActive(QDialog& dialog)
+{
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    QCoreApplication::processEvents();
+}
+
+template <typename T> T* Child(const QWidget& window, const QString& name)
+{
+    T* found = window.findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+// A key as the user presses it, to whatever has the focus.
+inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, modifiers);
+}
+
+inline void FireInactivity(const QDialog& dialog)
+{
+    QMetaObject::invokeMethod(dialog.findChild<QObject*>(QStringLiteral("TiTimeOver")), "timeout");
+}
+
+} // namespace quillan::test

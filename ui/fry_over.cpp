@@ -114,9 +114,7 @@ void FryOver::done(int result)
 
 void OpenFlyingOverrun(Session& session, Prompter& prompter)
 {
-    FryOver dialog(session, prompter);
-    dialog.attachSession(session);
-    dialog.exec();
+    ExecAttached<FryOver>(session, session, prompter);
 }
 
 } // namespace quillan

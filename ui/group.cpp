@@ -86,9 +86,7 @@ void Group::saveAndClose()
 
 void OpenGroups(Session& session, Prompter& prompter)
 {
-    Group dialog(session, prompter);
-    dialog.attachSession(session);
-    dialog.exec();
+    ExecAttached<Group>(session, session, prompter);
 }
 
 } // namespace quillan

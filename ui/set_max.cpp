@@ -110,9 +110,7 @@ void SetMax::commit()
 
 void OpenMaxima(Session& session, Prompter& prompter)
 {
-    SetMax dialog(session.folder(), prompter);
-    dialog.attachSession(session);
-    dialog.exec();
+    ExecAttached<SetMax>(session, session.folder(), prompter);
 }
 
 } // namespace quillan

@@ -157,9 +157,7 @@ void Sysname::refill(int row)
 
 void OpenSystemNames(Session& session, Prompter& prompter)
 {
-    Sysname dialog(session, prompter);
-    dialog.attachSession(session);
-    dialog.exec();
+    ExecAttached<Sysname>(session, session, prompter);
 }
 
 } // namespace quillan

@@ -2,7 +2,6 @@
 #include "ui/fry_over.h"
 
 #include "settings_dialog_driver.h"
-#include "started_session.h"
 
 #include "core/schedule.h"
 #include "core/schedule_files.h"
@@ -21,10 +20,9 @@
 namespace quillan {
 namespace {
 
-using test::Child;
 using test::Press;
 
-class FryOverTest : public testing::Test
+class FryOverTest : public test::SettingsDialogTest<FryOver>
 {
 protected:
     FryOverTest()
@@ -45,14 +43,7 @@ protected:
         emptyBefore = empty;
     }
 
-    FryOver& open()
-    {
-        dialog = std::make_unique<FryOver>(rig.session, rig.prompter);
-        test::ShowActive(*dialog);
-        return *dialog;
-    }
-
-    template <typename T> T* child(const QString& name) { return Child<T>(*dialog, name); }
+    FryOver& open() { return openWith(rig.session, rig.prompter); }
     QListWidget* listSys() { return child<QListWidget>(QStringLiteral("ListSys")); }
     QLineEdit* textTime() { return child<QLineEdit>(QStringLiteral("TextTime")); }
 
@@ -66,8 +57,6 @@ protected:
         }
     }
 
-    test::StartedSession rig{TimeCode{20240106213450}};
-    std::unique_ptr<FryOver> dialog;
     Reservation emptyBefore;
 };
 

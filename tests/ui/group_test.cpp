@@ -2,7 +2,6 @@
 #include "ui/group.h"
 
 #include "settings_dialog_driver.h"
-#include "started_session.h"
 
 #include "core/schedule.h"
 
@@ -17,10 +16,9 @@
 namespace quillan {
 namespace {
 
-using test::Child;
 using test::Press;
 
-class GroupTest : public testing::Test
+class GroupTest : public test::SettingsDialogTest<Group>
 {
 protected:
     GroupTest()
@@ -29,19 +27,9 @@ protected:
         rig.schedule().system(1).systemName = QStringLiteral("寝室ラジオ");
     }
 
-    Group& open()
-    {
-        dialog = std::make_unique<Group>(rig.session, rig.prompter);
-        test::ShowActive(*dialog);
-        return *dialog;
-    }
-
-    template <typename T> T* child(const QString& name) { return Child<T>(*dialog, name); }
+    Group& open() { return openWith(rig.session, rig.prompter); }
     QListWidget* listSys() { return child<QListWidget>(QStringLiteral("ListSys")); }
     std::int16_t mask(int system) { return rig.schedule().system(system).groupMask; }
-
-    test::StartedSession rig{TimeCode{20240106213450}};
-    std::unique_ptr<Group> dialog;
 };
 
 TEST_F(GroupTest, OpensOnTheFirstSystemWithGroupLines)

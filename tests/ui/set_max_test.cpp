@@ -2,10 +2,10 @@
 #include "ui/set_max.h"
 
 #include "settings_dialog_driver.h"
-#include "started_session.h"
 
 #include "core/schedule.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,20 +17,12 @@
 namespace quillan {
 namespace {
 
-using test::Child;
 using test::Press;
 
-class SetMaxTest : public testing::Test
+class SetMaxTest : public test::SettingsDialogTest<SetMax>
 {
 protected:
-    SetMax& open()
-    {
-        dialog = std::make_unique<SetMax>(rig.folder, rig.prompter);
-        test::ShowActive(*dialog);
-        return *dialog;
-    }
-
-    template <typename T> T* child(const QString& name) { return Child<T>(*dialog, name); }
+    SetMax& open() { return openWith(rig.folder, rig.prompter); }
     QLineEdit* systems() { return child<QLineEdit>(QStringLiteral("TextSystemMax")); }
     QLineEdit* reservations() { return child<QLineEdit>(QStringLiteral("TextProgramMax")); }
 
@@ -38,12 +30,19 @@ protected:
     static void type(Qt::Key letter, Qt::Key tens, Qt::Key ones)
     {
         Press(letter);
+        QCoreApplication::processEvents(); // the caret goes to the end, as between two key presses
         Press(tens);
         Press(ones);
     }
 
-    test::StartedSession rig{TimeCode{20240106213450}}; // Sys_Max.DAT holds 3
-    std::unique_ptr<SetMax> dialog;
+    // Opens the dialog, types both numbers and commits with T.
+    void openAndCommit(const Qt::Key (&systemDigits)[2], const Qt::Key (&reservationDigits)[2])
+    {
+        open();
+        type(Qt::Key_S, systemDigits[0], systemDigits[1]);
+        type(Qt::Key_P, reservationDigits[0], reservationDigits[1]);
+        Press(Qt::Key_T);
+    }
 };
 
 TEST_F(SetMaxTest, ShowsTheStoredNumbersWithTwoDigits)
@@ -89,10 +88,7 @@ TEST_F(SetMaxTest, CountsOutsideTwoToNinetyNineAreRefused)
     };
     for (const Case& c : cases) {
         const std::size_t shown = rig.prompter.prompts().size();
-        open();
-        type(Qt::Key_S, c.systemDigits[0], c.systemDigits[1]);
-        type(Qt::Key_P, c.reservationDigits[0], c.reservationDigits[1]);
-        Press(Qt::Key_T);
+        openAndCommit(c.systemDigits, c.reservationDigits);
         ASSERT_EQ(rig.prompter.prompts().size(), shown + 1) << c.name;
         const test::ScriptedPrompter::Prompt& prompt = rig.prompter.prompts().back();
         EXPECT_EQ(prompt.title, QStringLiteral("設定誤り")) << c.name;
@@ -123,10 +119,7 @@ TEST_F(SetMaxTest, TwoAndNinetyNineAreWrittenForTheNextStart)
     };
     for (const Case& c : cases) {
         const std::size_t shown = rig.prompter.prompts().size();
-        open();
-        type(Qt::Key_S, c.systemDigits[0], c.systemDigits[1]);
-        type(Qt::Key_P, c.reservationDigits[0], c.reservationDigits[1]);
-        Press(Qt::Key_T);
+        openAndCommit(c.systemDigits, c.reservationDigits);
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_FALSE(dialog->isVisible());
         ASSERT_EQ(rig.prompter.prompts().size(), shown + 1);

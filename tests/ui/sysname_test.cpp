@@ -3,7 +3,6 @@
 #include "ui/sysname.h"
 
 #include "settings_dialog_driver.h"
-#include "started_session.h"
 
 #include "core/schedule.h"
 #include "core/schedule_files.h"
@@ -28,7 +27,6 @@
 namespace quillan {
 namespace {
 
-using test::Child;
 using test::Press;
 
 // What a reservation file keeps of a reservation.
@@ -46,7 +44,7 @@ struct SystemData
     Macro end;
 };
 
-class SysnameTest : public testing::Test
+class SysnameTest : public test::SettingsDialogTest<Sysname>
 {
 protected:
     SysnameTest()
@@ -110,14 +108,7 @@ protected:
         EXPECT_EQ(rig.session.macros().macro(system, MacroKind::End), data.end) << system;
     }
 
-    Sysname& open()
-    {
-        dialog = std::make_unique<Sysname>(rig.session, rig.prompter);
-        test::ShowActive(*dialog);
-        return *dialog;
-    }
-
-    template <typename T> T* child(const QString& name) { return Child<T>(*dialog, name); }
+    Sysname& open() { return openWith(rig.session, rig.prompter); }
     QListWidget* listSys() { return child<QListWidget>(QStringLiteral("ListSys")); }
     QLineEdit* textNewName() { return child<QLineEdit>(QStringLiteral("TextNewName")); }
 
@@ -138,8 +129,6 @@ protected:
         QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
     }
 
-    test::StartedSession rig{TimeCode{20240106213450}};
-    std::unique_ptr<Sysname> dialog;
     Reservation scratch0;
     Reservation scratch1;
     SystemData system2;

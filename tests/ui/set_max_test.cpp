@@ -58,6 +58,10 @@ TEST_F(SetMaxTest, ShowsTheStoredNumbersWithTwoDigits)
     EXPECT_EQ(systems()->maxLength(), 3);
     EXPECT_EQ(reservations()->maxLength(), 3);
     EXPECT_TRUE(systems()->hasFocus());
+    QTest::mouseClick(child<QGroupBox>(QStringLiteral("Frame2")), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(reservations()->hasFocus());
+    QTest::mouseClick(child<QGroupBox>(QStringLiteral("Frame1")), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(systems()->hasFocus());
 
     Press(Qt::Key_C);
     rig.home.write(QStringLiteral("PGM_Max.DAT"), "12\r\n");

@@ -3,7 +3,6 @@
 #include "dialog_base.h"
 
 class QLineEdit;
-class QPushButton;
 
 namespace quillan {
 

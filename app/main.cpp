@@ -33,6 +33,8 @@
 #include "ui/edit_menu.h"
 #include "ui/fixed_shape_editor.h"
 #include "ui/fixed_shape_insert.h"
+#include "ui/fry_over.h"
+#include "ui/group.h"
 #include "ui/hdr_set.h"
 #include "ui/list_operation_seams.h"
 #include "ui/mail_test.h"
@@ -45,8 +47,10 @@
 #include "ui/rireki.h"
 #include "ui/rs232c_runner.h"
 #include "ui/set_main.h"
+#include "ui/set_max.h"
 #include "ui/sleep_tm.h"
 #include "ui/startup_unit_windows.h"
+#include "ui/sysname.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,6 +125,10 @@ int main(int argc, char** argv)
     });
     mainform.setDialogOpener(Mainform::Button::History, [&session, &prompter] { OpenHistory(session, prompter); });
     SettingsMenuActions settings;
+    settings[SettingsButton::SystemNames] = [&session, &prompter] { OpenSystemNames(session, prompter); };
+    settings[SettingsButton::Groups] = [&session, &prompter] { OpenGroups(session, prompter); };
+    settings[SettingsButton::FlyingOverrun] = [&session, &prompter] { OpenFlyingOverrun(session, prompter); };
+    settings[SettingsButton::Maxima] = [&session, &prompter] { OpenMaxima(session, prompter); };
     settings[SettingsButton::FixedPhrases] = [&session, &phrases, &folder, &prompter] {
         Form_FixedShape editor(phrases, folder, prompter);
         editor.attachSession(session);

@@ -61,12 +61,23 @@ const RecordLayout<std::int16_t>& SelectionLayout()
     return layout;
 }
 
+RecordLayout<std::int16_t> SizeLayout(const QString& repair)
+{
+    return {{NumberField<std::int16_t>(QStringLiteral("size"), kMinTableSize, kMaxTableSize, kWholeValue)},
+            OnDamage::KeepValues,
+            repair};
+}
+
 const RecordLayout<std::int16_t>& TableSizeLayout()
 {
-    static const RecordLayout<std::int16_t> layout{
-        {NumberField<std::int16_t>(QStringLiteral("size"), kMinTableSize, kMaxTableSize, kWholeValue)},
-        OnDamage::KeepValues,
-        kSizeRepair};
+    static const RecordLayout<std::int16_t> layout = SizeLayout(kSizeRepair);
+    return layout;
+}
+
+// The same number as the maxima dialog reads it: a damaged one is only not shown.
+const RecordLayout<std::int16_t>& ShownSizeLayout()
+{
+    static const RecordLayout<std::int16_t> layout = SizeLayout(QStringLiteral("shown as 00"));
     return layout;
 }
 
@@ -252,6 +263,15 @@ bool SaveTableSizes(const TableSizes& sizes, DataFolder& folder)
     const bool systemsWritten = SaveRecords(folder, kSystemCountFile, TableSizeLayout(), {systems});
     const bool slotsWritten = SaveRecords(folder, kReservationCountFile, TableSizeLayout(), {slots});
     return systemsWritten && slotsWritten;
+}
+
+StoredTableSizes LoadStoredTableSizes(const DataFolder& folder)
+{
+    const auto stored = [&folder](const QString& name) -> std::optional<int> {
+        const std::optional<std::int16_t> size = ReadSingle(RecordFile::load(folder, name), 0, ShownSizeLayout());
+        return size ? std::optional<int>(*size) : std::nullopt;
+    };
+    return {stored(kSystemCountFile), stored(kReservationCountFile)};
 }
 
 QString ReservationFileName(int system)

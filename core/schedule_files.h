@@ -28,6 +28,14 @@ struct TableSizes
 // within 2..99.
 TableSizes LoadTableSizes(const DataFolder& folder);
 [[nodiscard]] bool SaveTableSizes(const TableSizes& sizes, DataFolder& folder);
+// What Sys_Max.DAT (the number of systems) and PGM_Max.DAT hold, as the maxima dialog shows
+// them: nothing for a file that is missing or holds no number of 2..99.
+struct StoredTableSizes
+{
+    std::optional<int> systems;
+    std::optional<int> reservations;
+};
+StoredTableSizes LoadStoredTableSizes(const DataFolder& folder);
 
 // "PGM" + the system number + ".DAT".
 QString ReservationFileName(int system);

@@ -11,13 +11,6 @@ namespace {
 constexpr int kListCommentBytes = 18;
 constexpr int kHistoryCommentBytes = 30;
 
-// The number right-aligned in `width` columns; wider numbers show only their last columns,
-// so a damaged value never breaks the layout.
-QString RightAligned(int n, int width)
-{
-    return QString::number(n).rightJustified(width, u' ').right(width);
-}
-
 QString TwoDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
@@ -91,6 +84,11 @@ int CurrentChannel(const Schedule& schedule)
 }
 
 } // namespace
+
+QString RightAligned(int n, int width)
+{
+    return QString::number(n).rightJustified(width, u' ').right(width);
+}
 
 QStringList RenderReservationList(const Schedule& schedule, int system)
 {

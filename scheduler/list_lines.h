@@ -16,6 +16,9 @@ inline constexpr QStringView kReservationListHeader =
     u"No 開始日     曜日指定      開始     終了     CH  残   コメント       (L)";
 inline constexpr QStringView kSystemListHeader = u"No  システム               (0-9,M)";
 
+// The number right-aligned in `width` columns; wider numbers show only their last columns,
+// so a damaged value never breaks the layout.
+QString RightAligned(int n, int width);
 // One line per slot 1..reservationMax of the system; an empty slot shows only its number.
 QStringList RenderReservationList(const Schedule& schedule, int system);
 // The start date as YY-MM-DD.

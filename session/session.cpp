@@ -298,4 +298,9 @@ void Session::reservationListChanged()
     Q_EMIT reservationsChanged();
 }
 
+void Session::systemListChanged()
+{
+    Q_EMIT systemsChanged();
+}
+
 } // namespace quillan

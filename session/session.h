@@ -79,6 +79,9 @@ public:
     void saveSchedule() override;
     void saveHistory() override;
     void reservationListChanged() override;
+    // After a dialog changed the systems' names or order: the system list is drawn again, with
+    // the same row selected.
+    void systemListChanged();
 
     // Keeps the scheduler and the clock display still while it lives, so that nothing fires
     // under a modal dialog. Pauses nest; the timers run again when the last pause ends, and only
@@ -103,6 +106,7 @@ public:
 
 Q_SIGNALS:
     void reservationsChanged();
+    void systemsChanged();
     // The clock display should look at the time again.
     void clockTick();
     // A stop was asked for: message boxes should close and no new ones open.

@@ -1,30 +1,14 @@
 #include "unit_setting_changes.h"
 
+#include "save_warning.h"
 #include "unit_choice.h"
 
 #include "core/data_folder.h"
-#include "core/log.h"
 #include "core/prompter.h"
 #include "device/unit_protocol.h"
 #include "device/unit_settings_files.h"
 
 namespace quillan {
-namespace {
-
-// The user has just been told the setting holds; a save that failed must not pass unnoticed.
-void WarnWhenNotSaved(bool saved, const QString& fileName, DataFolder& folder, Prompter& prompter)
-{
-    if (saved) {
-        return;
-    }
-    qCWarning(lcFiles).noquote() << fileName << "could not be saved";
-    prompter.message(QStringLiteral("注意！"),
-                     QStringLiteral("設定を保存できませんでした。\n") + fileName +
-                         QStringLiteral("\nデータフォルダー：") + folder.path(),
-                     Prompter::Icon::Warning);
-}
-
-} // namespace
 
 void ChangeUnitUse(UnitLink& link, DataFolder& folder, Prompter& prompter)
 {

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QPointer>
 
+#include <utility>
+
 class QAbstractButton;
 class QTimer;
 
@@ -85,5 +87,13 @@ private:
 
 // A free-text field: there a letter is typed, never taken as a button's key.
 bool IsFreeTextField(const QWidget* widget);
+
+// Opens a dialog made from `args` modally; the session's scheduler is paused while it is open.
+template <typename Dialog, typename... Args> int ExecAttached(Session& session, Args&&... args)
+{
+    Dialog dialog(std::forward<Args>(args)...);
+    dialog.attachSession(session);
+    return dialog.exec();
+}
 
 } // namespace quillan

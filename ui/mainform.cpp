@@ -71,6 +71,10 @@ Mainform::Mainform(Session& session, Prompter& prompter, QWidget* parent)
     setWindowIcon(AppIcon());
     buildControls();
     connect(&m_session, &Session::reservationsChanged, this, &Mainform::renderReservationList);
+    connect(&m_session, &Session::systemsChanged, this, [this] {
+        renderSystemList();
+        selectSystem(m_schedule.selectedSystem);
+    });
     connect(&m_session, &Session::clockTick, this, &Mainform::showClock);
     m_session.history().setMainWindowShown([this] { return mainWindowShown(); });
 }

@@ -2,7 +2,7 @@
 // simulated unit on its port.
 #include "tools/ir_learning.h"
 
-#include "../ui/started_session.h"
+#include "ui/started_session.h"
 
 #include "core/qt_event_pump.h"
 #include "core/sjis_codec.h"
@@ -11,6 +11,7 @@
 #include "device/macro_store.h"
 #include "device/tessaro_simulator.h"
 #include "device/unit_protocol.h"
+#include "support/window_driving.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -51,19 +52,11 @@ protected:
     IrLearning& open()
     {
         window = std::make_unique<IrLearning>(rig.session, link, rig.prompter);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::setActiveWindow(window.get());
-        QCoreApplication::processEvents();
+        test::ShowActive(*window);
         return *window;
     }
 
-    template <typename T> T* child(const QString& name)
-    {
-        T* found = window->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
+    template <typename T> T* child(const QString& name) { return test::Child<T>(*window, name); }
     QPushButton* button(const char* name) { return child<QPushButton>(QString::fromLatin1(name)); }
     QRadioButton* option(int number) { return child<QRadioButton>(QStringLiteral("OpIr(%1)").arg(number)); }
     QString message() { return child<QLabel>(QStringLiteral("LaMsg"))->text(); }

@@ -6,6 +6,7 @@
 #include "core/sjis_codec.h"
 #include "device/macro_files.h"
 #include "device/macro_store.h"
+#include "support/window_driving.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -61,19 +62,11 @@ protected:
     MacroEdit& open(bool unitInUse = true)
     {
         dialog = std::make_unique<MacroEdit>(rig.session, rig.prompter, unitInUse);
-        dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-        QApplication::setActiveWindow(dialog.get());
-        QCoreApplication::processEvents();
+        test::ShowActive(*dialog);
         return *dialog;
     }
 
-    template <typename T> T* child(const QString& name)
-    {
-        T* found = dialog->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
+    template <typename T> T* child(const QString& name) { return test::Child<T>(*dialog, name); }
     QListWidget* list(const char* name) { return child<QListWidget>(QString::fromLatin1(name)); }
     QLineEdit* interval() { return child<QLineEdit>(QStringLiteral("TextInterval")); }
     QPlainTextEdit* comment() { return child<QPlainTextEdit>(QStringLiteral("TextComment")); }

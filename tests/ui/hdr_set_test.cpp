@@ -13,6 +13,7 @@
 #include "support/recording_launcher.h"
 #include "support/scripted_audio_recorder.h"
 #include "support/scripted_external_recorder.h"
+#include "support/window_driving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,12 +69,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
     }
 
-    template <typename T> T* child(const QString& name)
-    {
-        T* found = m_dialog->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
+    template <typename T> T* child(const QString& name) { return test::Child<T>(*m_dialog, name); }
     QRadioButton* option(const QString& name, int index)
     {
         return child<QRadioButton>(u"%1(%2)"_s.arg(name).arg(index));

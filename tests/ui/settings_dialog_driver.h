@@ -1,6 +1,7 @@
 #pragma once
 
 #include "started_session.h"
+#include "support/window_driving.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,22 +13,6 @@
 #include <utility>
 
 namespace quillan::test {
-
-// Shows a dialog without a loop of its own and gives it the keyboard, as a user meets it.
-inline void ShowActive(QDialog& dialog)
-{
-    dialog.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    QApplication::setActiveWindow(&dialog);
-    QCoreApplication::processEvents();
-}
-
-template <typename T> T* Child(const QWidget& window, const QString& name)
-{
-    T* found = window.findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
 
 // A key as the user presses it, to whatever has the focus.
 inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -5,6 +5,7 @@
 
 #include "core/schedule.h"
 #include "scheduler/next_occurrence.h"
+#include "support/window_driving.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -51,19 +52,11 @@ protected:
     {
         dialog = std::make_unique<SleepTM>(rig.session, rig.prompter, 1,
                                            [this](int system, int slot) { overlaps.emplace_back(system, slot); });
-        dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-        QApplication::setActiveWindow(dialog.get());
-        QCoreApplication::processEvents();
+        test::ShowActive(*dialog);
         return *dialog;
     }
 
-    template <typename T> T* child(const QString& name)
-    {
-        T* found = dialog->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
+    template <typename T> T* child(const QString& name) { return test::Child<T>(*dialog, name); }
 
     // A key as the user presses it, to whatever has the focus.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -1,8 +1,10 @@
 #include "fixed_phrases.h"
 
 #include "data_folder.h"
+#include "record_format.h"
 #include "record_layout.h"
 
+#include <utility>
 #include <vector>
 
 namespace quillan {
@@ -24,9 +26,7 @@ const RecordLayout<FixedPhrase>& FixedPhraseLayout()
 
 FixedPhrase StorableFixedPhrase(QString headline, QString text)
 {
-    const QChar quote(u'"');
-    const QChar fullWidthQuote(u'＂');
-    return FixedPhrase{headline.replace(quote, fullWidthQuote), text.replace(quote, fullWidthQuote)};
+    return FixedPhrase{QuotableText(std::move(headline)), QuotableText(std::move(text))};
 }
 
 QStringList FixedPhrases::headlines() const

@@ -1,8 +1,11 @@
 #include "comment_field.h"
 
+#include "core/record_format.h"
+
 #include <QTextCursor>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillan {
 
@@ -60,7 +63,7 @@ void CommentField::keepStorable()
             caret -= i < caret ? 1 : 0;
         }
     }
-    fixed.replace(u'"', u'＂');
+    fixed = QuotableText(std::move(fixed));
     // What was just typed, pasted or appended ends at the caret: its excess is cut there, so
     // the text that stood before is kept whole.
     const auto excess = static_cast<int>(std::max<qsizetype>(0, fixed.size() - m_maxLength));

@@ -3,6 +3,7 @@
 #include "settings_system_list.h"
 #include "system_list_keys.h"
 
+#include "core/record_format.h"
 #include "core/schedule.h"
 #include "core/text_fit.h"
 #include "scheduler/system_setting_lines.h"
@@ -118,7 +119,7 @@ void Sysname::storeName()
     if (row < 0) {
         return;
     }
-    m_session.schedule().system(row).systemName = FitBytes(m_textNewName->text(), kNameBytes);
+    m_session.schedule().system(row).systemName = FitBytes(QuotableText(m_textNewName->text()), kNameBytes);
     refill(row);
 }
 

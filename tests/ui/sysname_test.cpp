@@ -279,6 +279,26 @@ TEST_F(SysnameTest, NameOfTwentyFullWidthCharactersIsStoredAsItsFirstFifteen)
     EXPECT_EQ(reloaded.system(0).systemName, QStringLiteral("居間テレビ"));
 }
 
+// A double quote would end the quoted name in SYSNAME.DAT: it is held as ＂ (two bytes) from the
+// start, so the name in memory, its 30-byte cut and the file agree.
+TEST_F(SysnameTest, DoubleQuoteIsStoredFullWidthAndCountsItsTwoBytes)
+{
+    open();
+    Press(Qt::Key_N);
+    textNewName()->selectAll();
+    commitText(QStringLiteral("\"News\" 1234567890123456789012"));
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_T);
+
+    const QString stored = QStringLiteral("＂News＂ 123456789012345678901");
+    EXPECT_EQ(rig.schedule().system(0).systemName, stored);
+
+    Press(Qt::Key_Q);
+    Schedule reloaded(2, kDefaultReservationMax);
+    LoadSystemNames(reloaded, rig.folder);
+    EXPECT_EQ(reloaded.system(0).systemName, stored);
+}
+
 // Letters and digits are typed in the field; trailing blanks go when it loses the focus, so
 // the stored name never ends in blanks.
 TEST_F(SysnameTest, FieldTakesEveryKeyAndDropsTrailingBlanksOnLeaving)

@@ -130,9 +130,7 @@ int main(int argc, char** argv)
     settings[SettingsButton::FlyingOverrun] = [&session, &prompter] { OpenFlyingOverrun(session, prompter); };
     settings[SettingsButton::Maxima] = [&session, &prompter] { OpenMaxima(session, prompter); };
     settings[SettingsButton::FixedPhrases] = [&session, &phrases, &folder, &prompter] {
-        Form_FixedShape editor(phrases, folder, prompter);
-        editor.attachSession(session);
-        editor.exec();
+        ExecAttached<Form_FixedShape>(session, phrases, folder, prompter);
     };
     settings[SettingsButton::MacroEditor] = [&session, &prompter, &link] {
         OpenMacroEditor(session, prompter, link.unitInUse());

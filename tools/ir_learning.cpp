@@ -708,9 +708,7 @@ void IrLearning::leave()
 
 void OpenIrLearning(Session& session, UnitLink& link, Prompter& prompter)
 {
-    IrLearning window(session, link, prompter);
-    window.attachSession(session);
-    window.exec();
+    ExecAttached<IrLearning>(session, session, link, prompter);
 }
 
 } // namespace quillan

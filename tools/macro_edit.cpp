@@ -546,9 +546,7 @@ void MacroEdit::end()
 
 void OpenMacroEditor(Session& session, Prompter& prompter, bool unitInUse)
 {
-    MacroEdit editor(session, prompter, unitInUse);
-    editor.attachSession(session);
-    editor.exec();
+    ExecAttached<MacroEdit>(session, session, prompter, unitInUse);
 }
 
 } // namespace quillan

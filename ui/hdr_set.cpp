@@ -541,9 +541,7 @@ void HDR_Set::showRecordingButtons()
 
 void OpenRecorderSettings(Session& session, RecordingController& recorder, Prompter& prompter)
 {
-    HDR_Set dialog(session.recordingSettings(), recorder, session.folder(), session.clock(), prompter);
-    dialog.attachSession(session);
-    dialog.exec();
+    ExecAttached<HDR_Set>(session, session.recordingSettings(), recorder, session.folder(), session.clock(), prompter);
 }
 
 } // namespace quillan

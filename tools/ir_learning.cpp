@@ -418,23 +418,16 @@ void IrLearning::startLearning()
 void IrLearning::learningTick()
 {
     restartInactivity();
-    switch (m_learning->tick()) {
-    case LearningTick::Next:
+    const LearningTick outcome = m_learning->tick();
+    if (outcome == LearningTick::Next) {
         m_tiStart->start();
         return;
-    case LearningTick::ReadyToReceive:
+    }
+    if (outcome == LearningTick::ReadyToReceive) {
         receiveSignal();
         return;
-    case LearningTick::UnitFaulty:
-        showMessage(QStringLiteral("テッサロが異常です"));
-        break;
-    case LearningTick::PortFailed:
-        showPortFailure();
-        break;
-    case LearningTick::SignalSent:
-    case LearningTick::Finished:
-        break;
     }
+    reportEarlyEnd(outcome);
     m_learning.reset();
     unlockControls();
     focusSelectedOption();
@@ -501,25 +494,25 @@ void IrLearning::startTest()
 void IrLearning::testTick()
 {
     restartInactivity();
-    switch (m_test->tick()) {
-    case LearningTick::Next:
-        m_tiTest->start();
-        return;
-    case LearningTick::SignalSent:
+    const LearningTick outcome = m_test->tick();
+    if (outcome == LearningTick::SignalSent) {
         showMessage(QStringLiteral("送信終了"));
+    }
+    if (outcome == LearningTick::Next || outcome == LearningTick::SignalSent) {
         m_tiTest->start();
         return;
-    case LearningTick::UnitFaulty:
-        showMessage(QStringLiteral("テッサロが異常です"));
-        break;
-    case LearningTick::PortFailed:
-        showPortFailure();
-        break;
-    case LearningTick::ReadyToReceive:
-    case LearningTick::Finished:
-        break;
     }
+    reportEarlyEnd(outcome);
     finishTest();
+}
+
+void IrLearning::reportEarlyEnd(LearningTick outcome)
+{
+    if (outcome == LearningTick::UnitFaulty) {
+        showMessage(QStringLiteral("テッサロが異常です"));
+    } else if (outcome == LearningTick::PortFailed) {
+        showPortFailure();
+    }
 }
 
 void IrLearning::finishTest()

@@ -18,6 +18,7 @@ namespace quillan {
 
 class LearnedRemote;
 class LearningStepper;
+enum class LearningTick;
 class MacroTables;
 class Prompter;
 class Session;
@@ -79,6 +80,8 @@ private:
     void startTest();
     void testTick();
     void finishTest();
+    // Says why a sequence stopped before its end: the unit did not answer, or the port failed.
+    void reportEarlyEnd(LearningTick outcome);
     void copyTestedSignal();
     void deleteSignal();
     void deleteAllSignals();

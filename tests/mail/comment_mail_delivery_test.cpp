@@ -5,6 +5,8 @@
 #include "mail/mail_sender.h"
 #include "mail/mime_message_reader.h"
 
+#include "server_account.h"
+
 #include "core/schedule.h"
 #include "scheduler/history_log.h"
 #include "support/fake_clock.h"
@@ -29,11 +31,7 @@ protected:
         servers = TestMailServers::fromEnvironment();
         ASSERT_TRUE(servers) << "no test mail servers: run through ctest";
         ASSERT_TRUE(servers->clearMailbox());
-        // The submission port takes mail only after STARTTLS and a login.
-        settings.pop3Server = servers->pop3();
-        settings.smtpServer = QStringLiteral("smtp://") + servers->submission();
-        settings.mailUserId = servers->user();
-        settings.mailPassword = servers->password();
+        settings = test::ServerAccountSettings(*servers);
         settings.mailAddress = QStringLiteral("Quillan <quillan@example.test>");
         library.emplace(pump, MailConnectionOptions{servers->caFile(), 20});
         sender.emplace(settings, *library, clock, pump, schedule, folder.path());

@@ -6,6 +6,8 @@
 #include "mail/mailbox_poll.h"
 #include "mail/mime_message_reader.h"
 
+#include "server_account.h"
+
 #include "core/schedule.h"
 #include "scheduler/history_log.h"
 #include "support/fake_clock.h"
@@ -32,10 +34,7 @@ protected:
         servers = TestMailServers::fromEnvironment();
         ASSERT_TRUE(servers) << "no test mail servers: run through ctest";
         ASSERT_TRUE(servers->clearMailbox());
-        settings.pop3Server = servers->pop3();
-        settings.smtpServer = QStringLiteral("smtp://") + servers->submission();
-        settings.mailUserId = servers->user();
-        settings.mailPassword = servers->password();
+        settings = test::ServerAccountSettings(*servers);
         settings.mailAddress = QStringLiteral("quillan@example.test");
         settings.reservationPassword = QStringLiteral("予約");
         settings.forwardAddress = servers->address();

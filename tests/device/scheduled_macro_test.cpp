@@ -1,11 +1,7 @@
 // A reservation fires on the scheduler's clock, and its macros drive the simulated unit.
-#include "device/macro_executor.h"
 #include "device/macro_store.h"
-#include "device/synchronous_macro_runner.h"
-#include "scheduler/scheduler.h"
-#include "support/idle_scheduler_host.h"
+#include "scheduled_macros.h"
 #include "support/kept_conversion_choices.h"
-#include "support/no_comment_mail.h"
 #include "unit_link_fixture.h"
 
 #include <gtest/gtest.h>
@@ -31,21 +27,10 @@ TEST_F(ScheduledMacroTest, StartAndEndMacrosSendTheirSignalsInOrder)
     start.steps[2] = {302, 101, 300, QStringLiteral("一の位")};
     macros.macro(0, MacroKind::End).steps[0] = {302, 40, 300, QStringLiteral("電源")};
 
-    Reservation& r = schedule.at(0, 1);
-    r.startTime = TimeCode{20240108210000};
-    r.endTime = TimeCode{20240108210100};
-    r.fireStart = r.startTime;
-    r.fireEnd = r.endTime;
-    r.weekdays = {1, 1, 1, 1, 1, 1, 1};
-    r.remaining = 2;
-    r.channel = 40;
+    test::DailyReservation(schedule).channel = 40;
 
     test::KeptConversionChoices recording;
-    test::NoCommentMail mail;
-    MacroExecutor executor(schedule, macros, link, prompter, history, recording, mail);
-    test::SynchronousMacroRunner runner(executor, pump);
-    test::IdleSchedulerHost host;
-    Scheduler scheduler(schedule, clock, runner, host, history, nullptr);
+    test::ScheduledMacros scheduler(schedule, macros, link, prompter, history, recording, clock, pump);
 
     clock.set(TimeCode{20240108205959});
     scheduler.tick();

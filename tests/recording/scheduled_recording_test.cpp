@@ -3,9 +3,8 @@
 // sound server, the real converter program from the build, the simulated unit.
 #include "core/data_folder.h"
 #include "core/macro_codes.h"
-#include "device/macro_executor.h"
 #include "device/macro_store.h"
-#include "device/synchronous_macro_runner.h"
+#include "device/scheduled_macros.h"
 #include "device/unit_link_fixture.h"
 #include "recording/free_space_provider.h"
 #include "recording/qt_audio_recorder.h"
@@ -13,9 +12,6 @@
 #include "recording/recording_controller.h"
 #include "recording/recording_folders.h"
 #include "recording/recording_settings.h"
-#include "scheduler/scheduler.h"
-#include "support/idle_scheduler_host.h"
-#include "support/no_comment_mail.h"
 #include "support/scripted_external_recorder.h"
 #include "support/sound_server_player.h"
 #include "support/temp_data_folder.h"
@@ -94,20 +90,9 @@ TEST_F(ScheduledRecordingTest, AReservationLeavesAnMp3OfWhatWasPlayedWhileItRan)
     macros.macro(0, MacroKind::End).steps[0] = {device_code::kInternalControl, signal_code::kRecordingEnd, 100,
                                                 u"録音終了"_s};
 
-    Reservation& r = schedule.at(0, 1);
-    r.startTime = TimeCode{20240108210000};
-    r.endTime = TimeCode{20240108210100};
-    r.fireStart = r.startTime;
-    r.fireEnd = r.endTime;
-    r.weekdays = {1, 1, 1, 1, 1, 1, 1};
-    r.remaining = 2;
-    r.comment = u"ニュース a/b"_s;
+    test::DailyReservation(schedule).comment = u"ニュース a/b"_s;
 
-    test::NoCommentMail mail;
-    MacroExecutor executor(schedule, macros, link, prompter, history, recording, mail);
-    test::SynchronousMacroRunner runner(executor, pump);
-    test::IdleSchedulerHost host;
-    Scheduler scheduler(schedule, clock, runner, host, history, nullptr);
+    test::ScheduledMacros scheduler(schedule, macros, link, prompter, history, recording, clock, pump);
 
     clock.set(TimeCode{20240108210000});
     scheduler.tick();
